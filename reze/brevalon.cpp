@@ -1,0 +1,13 @@
+// brevalon: the meal and nutrition tracker. Runs in its working directory.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("reze"));
+    window.resize(800, 600);
+    window.show();
+    return app.exec();
+}
