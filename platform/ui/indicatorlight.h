@@ -1,0 +1,34 @@
+// The blinking indicator light: bright red when lit, dark red when unlit, no
+// caption. It blinks for as long as it is visible.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace ui {
+
+class IndicatorLight : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int blinkMilliseconds = 500;
+    static inline const QColor litColor{255, 0, 0};
+    static inline const QColor unlitColor{128, 0, 0};
+
+    explicit IndicatorLight(QWidget* parent = nullptr);
+    bool isLit() const { return lit_; }
+    bool isBlinking() const { return blink_.isActive(); }
+    QColor currentColor() const { return lit_ ? litColor : unlitColor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void toggle();
+
+    QTimer blink_;
+    bool lit_ = true;
+};
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#include "ui/qtdialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+// The program writes CR LF; Qt breaks lines at LF alone.
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Answer QtDialogs::message(const Message& box)
+{
+    QMessageBox dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    dialog.setText(displayText(box.text));
+    dialog.setIcon(qtIcon(box.icon));
+    if (box.buttons == Buttons::YesNo) {
+        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        dialog.setDefaultButton(QMessageBox::Yes);
+        return dialog.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    dialog.setStandardButtons(QMessageBox::Ok);
+    dialog.exec();
+    return Answer::Ok;
+}
+
+QString QtDialogs::input(const Input& box)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(displayText(box.prompt));
+    dialog.setTextValue(box.defaultAnswer);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+} // namespace ui
