@@ -1,0 +1,285 @@
+#include "store/fooddatabase.h"
+
+#include "store/cp1252.h"
+#include "store/foodtexts.h"
+#include "store/recordfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <numeric>
+#include <unistd.h>
+
+namespace store {
+namespace {
+
+constexpr std::size_t kServingOffset = offsetof(FoodRecord, serving);
+
+// Compares the serving fields of two records without regard to case.
+int compareServings(const char* a, const char* b)
+{
+    for (std::size_t i = 0; i < kServingWidth; ++i) {
+        const auto x = static_cast<unsigned char>(upperCp1252(a[kServingOffset + i]));
+        const auto y = static_cast<unsigned char>(upperCp1252(b[kServingOffset + i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+void upperNameInto(const char* record, char* out)
+{
+    for (std::size_t i = 0; i < kNameWidth; ++i)
+        out[i] = upperCp1252(record[i]);
+}
+
+// A search term as the bytes the upper-case names are compared with.
+std::string termBytes(const QString& term)
+{
+    return upperCp1252(toCp1252(term));
+}
+
+}  // namespace
+
+FoodDatabase::~FoodDatabase()
+{
+    close();
+}
+
+void FoodDatabase::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+Status FoodDatabase::open(const QString& path)
+{
+    close();
+    path_ = path;
+    count_ = 0;
+    image_.clear();
+    order_.clear();
+    upper_.clear();
+    const QByteArray name = QFile::encodeName(path);
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    if (Status read = readWholeFile(path, image_); !read.ok()) {
+        close();
+        return read;
+    }
+    count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
+    buildOrder();
+    return Status::done();
+}
+
+FoodRecord FoodDatabase::readFood(int record) const
+{
+    Q_ASSERT(record >= 1 && record <= count_);
+    return foodRecordFromBytes(recordBytes(static_cast<std::uint32_t>(record - 1)));
+}
+
+Status FoodDatabase::writeFood(int record, const FoodRecord& food)
+{
+    if (record < 1 || record > count_)
+        return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
+    const auto index = static_cast<std::uint32_t>(record - 1);
+    const auto bytes = toBytes(food);
+    const long long offset = static_cast<long long>(index) * kFoodRecordSize;
+    if (Status written = writeAt(fd_, path_, offset, {bytes.data(), bytes.size()}); !written.ok())
+        return written;
+    removeFromOrder(index, false);
+    std::memcpy(image_.data() + offset, bytes.data(), bytes.size());
+    insertIntoOrder(index);
+    return Status::done();
+}
+
+Status FoodDatabase::appendFood(const FoodRecord& food)
+{
+    if (!isOpen())
+        return Status::refused(QStringLiteral("The food database is not open."));
+    if (count_ == INT32_MAX)
+        return Status::refused(QStringLiteral("The food database is full."));
+    const auto bytes = toBytes(food);
+    const long long offset = static_cast<long long>(count_) * kFoodRecordSize;
+    if (Status written = writeAt(fd_, path_, offset, {bytes.data(), bytes.size()}); !written.ok())
+        return written;
+    // The new record covers any partial record at the end of the file.
+    image_.resize(static_cast<std::size_t>(offset));
+    image_.append(bytes.data(), bytes.size());
+    ++count_;
+    insertIntoOrder(static_cast<std::uint32_t>(count_ - 1));
+    return Status::done();
+}
+
+Status FoodDatabase::deleteFood(int record)
+{
+    if (record < 1 || record > count_)
+        return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
+    const auto index = static_cast<std::uint32_t>(record - 1);
+    const std::size_t offset = std::size_t(index) * kFoodRecordSize;
+
+    std::string kept;
+    kept.reserve(image_.size() - kFoodRecordSize);
+    kept.append(image_, 0, offset);
+    kept.append(image_, offset + kFoodRecordSize);  // later records and any partial record
+    if (Status replaced = replaceFile(path_, kept); !replaced.ok())
+        return replaced;
+
+    // The handle must name the new file from now on.
+    close();
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC);
+    image_.swap(kept);
+    --count_;
+    removeFromOrder(index, true);
+    if (fd_ < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
+    return Status::done();
+}
+
+bool FoodDatabase::listsBefore(std::size_t position, std::uint32_t index, const char* indexUpper) const
+{
+    // True when the entry at `position` comes before record `index`.
+    const int byName = std::memcmp(upperName(position), indexUpper, kNameWidth);
+    if (byName != 0)
+        return byName < 0;
+    const std::uint32_t other = order_[position];
+    const int byServing = compareServings(recordBytes(other), recordBytes(index));
+    if (byServing != 0)
+        return byServing < 0;
+    return other < index;
+}
+
+void FoodDatabase::buildOrder()
+{
+    const auto n = static_cast<std::size_t>(count_);
+    std::string names(n * kNameWidth, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        upperNameInto(recordBytes(static_cast<std::uint32_t>(i)), names.data() + i * kNameWidth);
+
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int byName = std::memcmp(names.data() + a * kNameWidth, names.data() + b * kNameWidth, kNameWidth);
+        if (byName != 0)
+            return byName < 0;
+        const int byServing = compareServings(recordBytes(a), recordBytes(b));
+        if (byServing != 0)
+            return byServing < 0;
+        return a < b;
+    });
+
+    upper_.resize(n * kNameWidth);
+    for (std::size_t p = 0; p < n; ++p)
+        std::memcpy(upper_.data() + p * kNameWidth, names.data() + order_[p] * std::size_t(kNameWidth), kNameWidth);
+}
+
+void FoodDatabase::insertIntoOrder(std::uint32_t index)
+{
+    char upper[kNameWidth];
+    upperNameInto(recordBytes(index), upper);
+    // Binary search for the first entry that does not list before the record.
+    std::size_t lo = 0;
+    std::size_t hi = order_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (listsBefore(mid, index, upper))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(lo), index);
+    upper_.insert(lo * kNameWidth, upper, kNameWidth);
+}
+
+void FoodDatabase::removeFromOrder(std::uint32_t index, bool renumber)
+{
+    const auto it = std::find(order_.begin(), order_.end(), index);
+    if (it != order_.end()) {
+        const auto position = static_cast<std::size_t>(it - order_.begin());
+        order_.erase(it);
+        upper_.erase(position * kNameWidth, kNameWidth);
+    }
+    if (renumber) {
+        for (std::uint32_t& i : order_) {
+            if (i > index)
+                --i;
+        }
+    }
+}
+
+std::vector<int> FoodDatabase::makelist(const QString& incrterm, const QString& strterm) const
+{
+    const std::string prefix = termBytes(incrterm);
+    const std::string needle = termBytes(strterm);
+    std::vector<int> records;
+    if (prefix.size() > kNameWidth || needle.size() > kNameWidth)
+        return records;
+
+    // The entries whose name starts with the prefix are one run of the order.
+    std::size_t lo = 0;
+    std::size_t hi = order_.size();
+    if (!prefix.empty()) {
+        const auto comparePrefix = [&](std::size_t position) {
+            return std::memcmp(upperName(position), prefix.data(), prefix.size());
+        };
+        std::size_t a = 0, b = order_.size();
+        while (a < b) {
+            const std::size_t mid = a + (b - a) / 2;
+            if (comparePrefix(mid) < 0)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        lo = a;
+        b = order_.size();
+        while (a < b) {
+            const std::size_t mid = a + (b - a) / 2;
+            if (comparePrefix(mid) <= 0)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        hi = a;
+    }
+
+    if (needle.empty()) {
+        records.reserve(hi - lo);
+        for (std::size_t p = lo; p < hi; ++p)
+            records.push_back(static_cast<int>(order_[p]) + 1);
+        return records;
+    }
+
+    // One scan over the upper-case names of the run; a match that runs over
+    // the end of a name is no match.
+    const char* begin = upperName(lo);
+    const char* end = upperName(hi);
+    const char* from = begin;
+    while (from < end) {
+        const void* found = ::memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size());
+        if (!found)
+            break;
+        const auto offset = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+        const std::size_t position = offset / kNameWidth;
+        if (offset % kNameWidth + needle.size() <= kNameWidth)
+            records.push_back(static_cast<int>(order_[lo + position]) + 1);
+        from = begin + (position + 1) * kNameWidth;
+    }
+    return records;
+}
+
+QString FoodDatabase::entryText(int record) const
+{
+    return foodEntryText(readFood(record));
+}
+
+std::size_t FoodDatabase::memoryBytes() const
+{
+    return sizeof *this + image_.capacity() + upper_.capacity() + order_.capacity() * sizeof(std::uint32_t);
+}
+
+}  // namespace store

@@ -1,0 +1,81 @@
+#pragma once
+// The food database reze.dat: one open handle for the life of the program,
+// records numbered from 1.
+//
+// The whole file is held in memory beside a list order (names without regard
+// to case), kept up to date by every change, so that rebuilding the food list
+// for a search needs no reading and no sorting. Every change reaches the disk
+// before the call returns; a deletion rewrites the file beside the old one and
+// renames it over, so a crash leaves the old file or the new one, whole.
+
+#include "store/records.h"
+#include "store/status.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace store {
+
+class FoodDatabase {
+public:
+    static constexpr const char* kFileName = "reze.dat";
+
+    FoodDatabase() = default;
+    ~FoodDatabase();
+    FoodDatabase(const FoodDatabase&) = delete;
+    FoodDatabase& operator=(const FoodDatabase&) = delete;
+
+    // Opens `path` (normally "<dir>/reze.dat"), creating an empty file when it
+    // is missing. A trailing partial record is kept on disk and never read.
+    Status open(const QString& path);
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+
+    // The number of whole records.
+    int foodcount() const { return count_; }
+
+    // Record `record`, 1 <= record <= foodcount().
+    FoodRecord readFood(int record) const;
+
+    // Overwrites record `record`; foodcount() unchanged.
+    Status writeFood(int record, const FoodRecord& food);
+
+    // Writes the food as record foodcount() + 1.
+    Status appendFood(const FoodRecord& food);
+
+    // Removes record `record`; later records move up by one. A number that
+    // names no record is refused and changes nothing.
+    Status deleteFood(int record);
+
+    // The food list for the two search terms (see searchTerm()): the record
+    // numbers of the foods whose upper-case name starts with `incrterm` and
+    // contains `strterm` (an empty term is no filter), in list order, that is
+    // by entry text without regard to case, ties in record order.
+    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const;
+
+    // The list entry of record `record` (see foodEntryText()).
+    QString entryText(int record) const;
+
+    // Bytes of memory held for the database.
+    std::size_t memoryBytes() const;
+
+private:
+    const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
+    const char* upperName(std::size_t position) const { return upper_.data() + position * kNameWidth; }
+    bool listsBefore(std::size_t position, std::uint32_t index, const char* indexUpper) const;
+    void buildOrder();
+    void insertIntoOrder(std::uint32_t index);
+    void removeFromOrder(std::uint32_t index, bool renumber);
+    void close();
+
+    QString path_;
+    int fd_ = -1;
+    int count_ = 0;
+    std::string image_;               // the file as on disk, partial record included
+    std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
+    std::string upper_;               // upper-case names, kNameWidth each, in list order
+};
+
+}  // namespace store

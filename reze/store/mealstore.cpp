@@ -1,0 +1,135 @@
+#include "store/mealstore.h"
+
+#include "store/fields.h"
+#include "store/mealslots.h"
+#include "store/numtext.h"
+#include "store/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+std::optional<double> MealTotals::fatShare() const
+{
+    if (cal == 0)
+        return std::nullopt;
+    return fatCalories() / cal;
+}
+
+MealStore::MealStore(QString directory) : directory_(std::move(directory)) {}
+
+void MealStore::select(const QDate& date, int slot)
+{
+    date_ = date;
+    slot_ = slot;
+    mealfile_ = mealFileName(date, slot);
+}
+
+QString MealStore::mealPath() const
+{
+    return QDir(directory_).filePath(mealfile_);
+}
+
+Status MealStore::load(Meal& meal) const
+{
+    meal = Meal();
+    const QString path = mealPath();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return Status::done();
+        return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+    }
+    if (st.st_size == 0) {
+        if (::unlink(name.constData()) != 0)
+            return Status::refused(systemErrorText(QStringLiteral("Cannot delete"), path, errno));
+        return Status::done();
+    }
+
+    std::string bytes;
+    if (Status read = readWholeFile(path, bytes); !read.ok())
+        return read;
+    meal.empty = false;
+    const std::size_t count = bytes.size() / kMealRecordSize;
+    meal.records.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const MealRecord record = mealRecordFromBytes(bytes.data() + i * kMealRecordSize);
+        const double servings = numval(fieldBytes(record.servings));
+        meal.totals.fat += numval(fieldBytes(record.fat)) * servings;
+        meal.totals.carb += numval(fieldBytes(record.carb)) * servings;
+        meal.totals.prot += numval(fieldBytes(record.prot)) * servings;
+        meal.totals.cal += numval(fieldBytes(record.cal)) * servings;
+        meal.records.push_back(record);
+    }
+    return Status::done();
+}
+
+Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
+{
+    const std::optional<double> servings = parseNumberAnswer(servingsAnswer);
+    if (!servings)
+        return Status::refused(QStringLiteral("The number of servings must be a number, such as 1, 1.5 or .25."));
+    const std::optional<std::string> servingsText = servingsFieldText(*servings);
+    if (!servingsText) {
+        return Status::refused(QStringLiteral("%1 servings cannot be recorded: the number of servings is kept in "
+                                              "3 characters, such as 1.5, 100 or .25.")
+                                   .arg(servingsAnswer.trimmed()));
+    }
+
+    MealRecord record;  // all NUL; `spare` stays so
+    setField(record.slot, slotName(slot_));
+    setField(record.date, dateBoxText(date_));
+    record.name = food.name;
+    record.fat = food.fat;
+    record.carb = food.carb;
+    record.prot = food.prot;
+    record.cal = food.cal;
+    setFieldBytes(record.servings, *servingsText);
+
+    const QString path = mealPath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    struct stat st;
+    Status status = Status::done();
+    if (::fstat(fd, &st) != 0) {
+        status = Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+    } else {
+        const long long mealcount = st.st_size / static_cast<long long>(kMealRecordSize);
+        const auto bytes = toBytes(record);
+        status = writeAt(fd, path, mealcount * static_cast<long long>(kMealRecordSize), {bytes.data(), bytes.size()});
+    }
+    ::close(fd);
+    return status;
+}
+
+Status MealStore::remove(int position)
+{
+    const QString path = mealPath();
+    std::string bytes;
+    if (Status read = readWholeFile(path, bytes); !read.ok()) {
+        if (!QFile::exists(path))
+            return Status::refused(QStringLiteral("The meal holds no foods."));
+        return read;
+    }
+    if (bytes.empty()) {
+        ::unlink(QFile::encodeName(path).constData());
+        return Status::refused(QStringLiteral("The meal holds no foods."));
+    }
+    const std::size_t count = bytes.size() / kMealRecordSize;
+    if (position < 0 || static_cast<std::size_t>(position) >= count)
+        return Status::refused(QStringLiteral("The meal has no entry at position %1.").arg(position));
+
+    // Every other record, and any partial record at the end, stays byte for byte.
+    bytes.erase(static_cast<std::size_t>(position) * kMealRecordSize, kMealRecordSize);
+    return replaceFile(path, bytes);
+}
+
+}  // namespace store

@@ -1,0 +1,121 @@
+#include "store/recordfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes, long long offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+void syncDirectoryOf(const QString& path)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    Descriptor fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+}  // namespace
+
+QString systemErrorText(const QString& what, const QString& path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+Status readWholeFile(const QString& path, std::string& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+        if (n == 0)
+            break;  // the file shrank meanwhile
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return Status::done();
+}
+
+Status replaceFile(const QString& path, std::string_view bytes)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    const QByteArray tempName = QFile::encodeName(temporary);
+    Descriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), temporary, errno));
+    if (!writeAll(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0) {
+        const int error = errno;
+        ::unlink(tempName.constData());
+        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, error));
+    }
+    ::close(fd.release());
+    if (::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(tempName.constData());
+        return Status::refused(systemErrorText(QStringLiteral("Cannot replace"), path, error));
+    }
+    syncDirectoryOf(path);
+    return Status::done();
+}
+
+Status writeAt(int fd, const QString& path, long long offset, std::string_view bytes)
+{
+    if (!writeAll(fd, bytes, offset) || ::fdatasync(fd) != 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, errno));
+    return Status::done();
+}
+
+}  // namespace store
