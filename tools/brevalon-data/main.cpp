@@ -1,0 +1,279 @@
+// brevalon-data: the food database and the meal files from the command line,
+// through the same store code as the program's windows.
+
+#include "store/fields.h"
+#include "store/fooddatabase.h"
+#include "store/foodtexts.h"
+#include "store/mealdisplay.h"
+#include "store/mealslots.h"
+#include "store/mealstore.h"
+#include "store/referencebuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+const char kHelp[] = R"HELP(Usage: brevalon-data [-C DIR] COMMAND [ARGUMENTS]
+
+Reads and changes Brevalon's data files: the food database reze.dat and the
+meal files, in the current directory or in DIR.
+
+Options:
+  -C DIR        work in DIR instead of the current directory (before COMMAND)
+  --help        show this text and exit
+
+Commands:
+  foods [--prefix TEXT] [--contains TEXT]
+                print the food list as the main window shows it for those two
+                search terms (names that begin with TEXT, names that contain
+                TEXT; case is ignored), in list order, one line per food: the
+                record number, a TAB, the entry text (name and serving as
+                stored, trailing spaces kept)
+  meal MMDDYYYY SLOT
+                print the meal as the meal area shows it: its entries (or
+                "(No foods found)"), the six captions of fat, carbohydrate,
+                protein, calories, calories from fat and fat percentage, then
+                "LED1 on|off" and "LED2 on|off"; an empty meal file is deleted
+  add MMDDYYYY SLOT RECORD SERVINGS
+                add food RECORD (from 1) of reze.dat to the meal, SERVINGS
+                servings (a number that fits 3 characters: 2, 1.5, .25, 100)
+  remove MMDDYYYY SLOT POSITION
+                remove the meal's entry at POSITION (from 0)
+  add-food NAME FAT CARB PROT CAL SERVING
+                append a food to reze.dat, each text stored as the food entry
+                editor stores it (creates reze.dat when missing)
+  delete-food RECORD
+                delete food RECORD (from 1) from reze.dat
+  build-reference USDA_DIR OUT
+                build a reference food file (bvuninst.dlm) from the USDA files
+
+SLOT is Breakfast, Snack1, Lunch, Snack2, Dinner or Snack3, in any case,
+trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
+
+Exit status: 0 on success, 2 when the input is refused (nothing is written).
+)HELP";
+
+struct Refused {
+    QString message;
+};
+
+void print(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw Refused{message};
+}
+
+void check(const store::Status& status)
+{
+    if (!status.ok())
+        refuse(status.message());
+}
+
+void expectArguments(const QStringList& args, qsizetype count, const char* usage)
+{
+    if (args.size() != count)
+        refuse(QStringLiteral("usage: brevalon-data %1").arg(QString::fromLatin1(usage)));
+}
+
+// A whole number written in digits only.
+std::optional<long long> wholeNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 12)
+        return std::nullopt;
+    for (QChar c : text) {
+        if (!c.isDigit() || c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+
+QDate parseDate(const QString& text)
+{
+    const auto date = store::dateFromDigits(text);
+    if (!date)
+        refuse(QStringLiteral("\"%1\" is not a date written MMDDYYYY that exists").arg(text));
+    return *date;
+}
+
+int parseSlot(const QString& text)
+{
+    const auto slot = store::slotIndex(text);
+    if (!slot) {
+        refuse(QStringLiteral("\"%1\" is not a meal slot (Breakfast, Snack1, Lunch, Snack2, Dinner, Snack3)").arg(text));
+    }
+    return *slot;
+}
+
+class Tool {
+public:
+    explicit Tool(QDir dir) : dir_(std::move(dir)), meals_(dir_.path()) {}
+
+    void foods(const QStringList& args)
+    {
+        QString prefix, contains;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString& option = args[i];
+            if ((option == QLatin1String("--prefix") || option == QLatin1String("--contains")) && i + 1 < args.size())
+                (option == QLatin1String("--prefix") ? prefix : contains) = args[++i];
+            else
+                refuse(QStringLiteral("usage: brevalon-data foods [--prefix TEXT] [--contains TEXT]"));
+        }
+        openFoods();
+        for (int record : db_.makelist(store::searchTerm(prefix), store::searchTerm(contains)))
+            print(QString::number(record) + QLatin1Char('\t') + db_.entryText(record));
+    }
+
+    void meal(const QStringList& args)
+    {
+        expectArguments(args, 2, "meal MMDDYYYY SLOT");
+        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        store::Meal meal;
+        check(meals_.load(meal));
+        const store::MealDisplay shown = store::mealDisplay(meal);
+        for (const QString& entry : shown.entries)
+            print(entry);
+        for (const QString* caption : {&shown.fatlbl, &shown.carblbl, &shown.prolbl, &shown.callbl,
+                                       &shown.fatcallbl, &shown.fatpclbl})
+            print(*caption);
+        print(shown.led1 ? QStringLiteral("LED1 on") : QStringLiteral("LED1 off"));
+        print(shown.led2 ? QStringLiteral("LED2 on") : QStringLiteral("LED2 off"));
+    }
+
+    void add(const QStringList& args)
+    {
+        expectArguments(args, 4, "add MMDDYYYY SLOT RECORD SERVINGS");
+        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        openFoods();
+        check(meals_.add(db_.readFood(recordNumber(args[2])), args[3]));
+    }
+
+    void remove(const QStringList& args)
+    {
+        expectArguments(args, 3, "remove MMDDYYYY SLOT POSITION");
+        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        const auto position = wholeNumber(args[2]);
+        if (!position || *position > INT32_MAX)
+            refuse(QStringLiteral("\"%1\" is not a position (0 for the first entry)").arg(args[2]));
+        if (!QFileInfo::exists(meals_.mealPath()))
+            refuse(QStringLiteral("the meal %1 holds no foods").arg(meals_.mealfile()));
+        check(meals_.remove(static_cast<int>(*position)));
+    }
+
+    void addFood(const QStringList& args)
+    {
+        expectArguments(args, 6, "add-food NAME FAT CARB PROT CAL SERVING");
+        check(db_.open(foodsPath()));
+        check(db_.appendFood(store::editorFoodRecord(args[0], args[1], args[2], args[3], args[4], args[5])));
+    }
+
+    void deleteFood(const QStringList& args)
+    {
+        expectArguments(args, 1, "delete-food RECORD");
+        openFoods();
+        check(db_.deleteFood(recordNumber(args[0])));
+    }
+
+    static void buildReference(const QStringList& args)
+    {
+        expectArguments(args, 2, "build-reference USDA_DIR OUT");
+        check(store::buildReferenceFile(args[0], args[1]));
+    }
+
+private:
+    QString foodsPath() const { return dir_.filePath(QString::fromLatin1(store::FoodDatabase::kFileName)); }
+
+    // Commands that only read or change existing foods never create reze.dat.
+    void openFoods()
+    {
+        if (!QFileInfo(foodsPath()).isFile())
+            refuse(QStringLiteral("%1 not found").arg(foodsPath()));
+        check(db_.open(foodsPath()));
+    }
+
+    int recordNumber(const QString& text) const
+    {
+        const auto record = wholeNumber(text);
+        if (!record || *record < 1 || *record > db_.foodcount()) {
+            refuse(QStringLiteral("\"%1\" names no food: reze.dat holds foods 1 to %2")
+                       .arg(text)
+                       .arg(db_.foodcount()));
+        }
+        return static_cast<int>(*record);
+    }
+
+    QDir dir_;
+    store::MealStore meals_;
+    store::FoodDatabase db_;
+};
+
+int run(QStringList args)
+{
+    QDir dir(QStringLiteral("."));
+    if (!args.isEmpty() && args[0] == QLatin1String("-C")) {
+        if (args.size() < 2)
+            refuse(QStringLiteral("-C needs a directory"));
+        dir = QDir(args[1]);
+        if (!QFileInfo(args[1]).isDir())
+            refuse(QStringLiteral("%1 is not a directory").arg(args[1]));
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        refuse(QStringLiteral("no command given (see brevalon-data --help)"));
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+
+    Tool tool(dir);
+    const std::map<QString, std::function<void(const QStringList&)>> commands = {
+        {QStringLiteral("foods"), [&](const QStringList& a) { tool.foods(a); }},
+        {QStringLiteral("meal"), [&](const QStringList& a) { tool.meal(a); }},
+        {QStringLiteral("add"), [&](const QStringList& a) { tool.add(a); }},
+        {QStringLiteral("remove"), [&](const QStringList& a) { tool.remove(a); }},
+        {QStringLiteral("add-food"), [&](const QStringList& a) { tool.addFood(a); }},
+        {QStringLiteral("delete-food"), [&](const QStringList& a) { tool.deleteFood(a); }},
+        {QStringLiteral("build-reference"), [](const QStringList& a) { Tool::buildReference(a); }},
+    };
+    const auto command = commands.find(args[0]);
+    if (command == commands.end())
+        refuse(QStringLiteral("unknown command \"%1\" (see brevalon-data --help)").arg(args[0]));
+    command->second(args.mid(1));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QLatin1String("--help")) && !args.contains(QLatin1String("build-reference")) &&
+        !args.contains(QLatin1String("add-food"))) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    try {
+        const int status = run(args);
+        return std::fflush(stdout) == 0 ? status : 1;
+    } catch (const Refused& refused) {
+        std::fprintf(stderr, "brevalon-data: %s\n", refused.message.toLocal8Bit().constData());
+        return kBadInput;
+    }
+}
