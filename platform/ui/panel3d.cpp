@@ -17,6 +17,12 @@ void Panel3D::setCaption(const QString& caption)
     update();
 }
 
+void Panel3D::setCaptionAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
 void Panel3D::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
@@ -25,7 +31,8 @@ void Panel3D::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+    const int margin = alignment_ == Qt::AlignCenter ? 0 : 6;
+    painter.drawText(contentsRect().adjusted(margin, margin, -margin, -margin), int(alignment_), caption_);
 }
 
 } // namespace ui

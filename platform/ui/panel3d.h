@@ -13,12 +13,15 @@ public:
     explicit Panel3D(const QString& caption = {}, QWidget* parent = nullptr);
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // Where the caption stands; centred unless set.
+    void setCaptionAlignment(Qt::Alignment alignment);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString caption_;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
 };
 
 } // namespace ui

@@ -1,0 +1,497 @@
+#include "reze.h"
+
+#include "dietmod.h"
+#include "foodlistmodel.h"
+#include "helptexts.h"
+#include "pictures.h"
+
+#include "store/fields.h"
+#include "store/foodtexts.h"
+#include "store/mealdisplay.h"
+#include "store/mealslots.h"
+
+#include "ui/button3d.h"
+#include "ui/clock.h"
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/hyperlink.h"
+#include "ui/indicatorlight.h"
+#include "ui/monthcalendar.h"
+#include "ui/panel3d.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Positions are kept in twips as drawn; 15 twips make a pixel.
+int px(int twips) { return (twips + 7) / 15; }
+QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
+
+template <class W>
+W* place(W* widget, const char* name, const QRect& at, const QString& tip = {})
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(at);
+    if (!tip.isEmpty())
+        widget->setToolTip(tip);
+    return widget;
+}
+
+QFont namedFont(const char* family, double points, bool bold = false)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+const QColor darkGreen(0, 64, 0);
+const QColor toolTipBackground = QPalette().color(QPalette::ToolTipBase);
+
+void colourText(QWidget* widget, const QColor& text, QPalette::ColorRole role = QPalette::WindowText)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, text);
+    widget->setPalette(palette);
+}
+
+void colourBase(QWidget* widget, const QColor& base)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, base);
+    widget->setPalette(palette);
+}
+
+// The program writes CR LF; a Qt text box breaks lines at LF alone.
+QString boxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+} // namespace
+
+Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* parent)
+    : QWidget(parent), dm_(state), dialogs_(dialogs), clock_(clock)
+{
+    ui::installFontSubstitutes();
+    setObjectName(QStringLiteral("Reze"));
+    setWindowTitle(QStringLiteral("Brevalon"));
+    setWindowIcon(QIcon(programIcon()));
+    setFont(namedFont("MS Sans Serif", 8.25));
+    setFixedSize(px(11640), px(7860));
+    buildControls();
+}
+
+Reze::~Reze() = default;
+
+// The controls in the order the window defines them; later ones lie on top.
+void Reze::buildControls()
+{
+    auto* Shape1 = place(new QFrame(this), "Shape1", twips(2160, 4800, 4935, 2895));
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* Line1 = place(new QFrame(this), "Line1", QRect(px(11280), px(4200), 1, px(600)));
+    Line1->setFrameStyle(QFrame::VLine | QFrame::Plain);
+
+    auto* saveasfoodcmd = place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
+                                twips(2400, 7200, 2175, 375),
+                                QStringLiteral("Save this meal as a selection in your food database"));
+    auto* deletemealitemcmd = place(new ui::Button3D(QStringLiteral("Remove selected food"), this),
+                                    "deletemealitemcmd", twips(4800, 7200, 2055, 375),
+                                    QStringLiteral(" Remove food from this meal "));
+    auto* importfoodscmd = place(new ui::Button3D(QStringLiteral("Import Foods"), this), "importfoodscmd",
+                                 twips(10560, 5760, 735, 495),
+                                 QStringLiteral(" View and import from full USDA foods database "));
+    importfoodscmd->setFont(namedFont("Tahoma", 8.25));
+
+    LED2 = place(new ui::IndicatorLight(this), "LED2", twips(6600, 5880, 255, 255));
+    LED1 = place(new ui::IndicatorLight(this), "LED1", twips(6600, 6840, 255, 255));
+    LED2->hide();
+    LED1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(4000);
+    connect(Timer1, &QTimer::timeout, this, &Reze::Timer1_timer);
+
+    SSPanel2 = place(new ui::Panel3D({}, this), "SSPanel2", twips(2760, 960, 5655, 4215));
+    auto* SSPanel1 = place(new ui::Panel3D(QStringLiteral("           Brevalon"), SSPanel2), "SSPanel1",
+                           twips(600, 720, 4575, 3135));
+    SSPanel1->setFont(namedFont("Arial", 14, true));
+    SSPanel1->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    auto* Label2 = place(new QLabel(QStringLiteral("by the Brevalon team"), SSPanel1), "Label2",
+                         twips(840, 720, 2775, 375));
+    Label2->setAlignment(Qt::AlignCenter);
+    auto* Label3 = place(new QLabel(QStringLiteral("All rights reserved."), SSPanel1), "Label3",
+                         twips(1200, 2280, 2175, 255));
+    Label3->setAlignment(Qt::AlignCenter);
+    for (QLabel* line : {Label2, Label3})
+        line->setFont(namedFont("MS Sans Serif", 8.25));
+    auto* Image2 = place(new QLabel(SSPanel1), "Image2", twips(240, 240, 480, 480));
+    Image2->setPixmap(programIcon());
+
+    auto* reportcmd = place(new ui::Button3D(QStringLiteral("History "), this), "reportcmd",
+                            twips(480, 5640, 1095, 495), QStringLiteral(" See your meal records "));
+    reportcmd->setPicture(historyPicture());
+    auto* websitecmd = place(new ui::Button3D(QStringLiteral("Website"), this), "websitecmd",
+                             twips(240, 6840, 1575, 735), QStringLiteral(" Visit the Website "));
+    websitecmd->setPicture(websitePicture());
+
+    auto* FreeLink1 = place(new ui::Hyperlink(this), "FreeLink1", twips(7560, 7200, 1335, 135));
+    FreeLink1->setAddress(QUrl(QStringLiteral("https://brevalon.example.org/")));
+    FreeLink1->hide();
+
+    auto* clearincrcmd = place(new QPushButton(QStringLiteral("Clr"), this), "clearincrcmd",
+                               twips(6720, 4200, 375, 255), QStringLiteral("Erase the incremental search box "));
+    Text1 = place(new QPlainTextEdit(this), "Text1", twips(120, 4680, 1455, 855),
+                  QStringLiteral("Analysis of selected food above"));
+    Text1->setFont(namedFont("Tahoma", 8.25));
+    Text1->setFocusPolicy(Qt::ClickFocus);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->document()->setDocumentMargin(1);
+    colourBase(Text1, QColor(192, 192, 192));
+    auto* clearcmd = place(new QPushButton(QStringLiteral("Clr"), this), "clearcmd", twips(10800, 4560, 375, 255),
+                           QStringLiteral("Erase the string search box "));
+    gocmd = place(new QPushButton(QStringLiteral("Go"), this), "gocmd", twips(10800, 4200, 375, 255),
+                  QStringLiteral(" Find all foods containing the search string"));
+    gocmd->setDefault(true);
+    Text2 = place(new QLineEdit(this), "Text2", twips(8280, 4200, 2415, 285));
+    searchtxt = place(new QLineEdit(this), "searchtxt", twips(4680, 4200, 1935, 285),
+                      QStringLiteral("Type the beginning of the food entry you want to find"));
+    place(new QPushButton(QStringLiteral("Delete"), this), "deletecmd", twips(2280, 4080, 855, 255),
+          QStringLiteral("Delete the food entry highlighted above"));
+    place(new QPushButton(QStringLiteral("Edit"), this), "editcmd", twips(1560, 4080, 615, 255),
+          QStringLiteral("Change the food entry highlighted above"));
+    place(new QPushButton(QStringLiteral("New food"), this), "addcmd", twips(360, 4080, 1095, 255),
+          QStringLiteral("Add a food to the above list"));
+    auto* addselcmd = place(new QPushButton(QStringLiteral("Add selected food from above"), this), "addselcmd",
+                            twips(3480, 4920, 2415, 255),
+                            QStringLiteral("Add the highlighted food from the main list to this meal"));
+    MonthView1 = place(new ui::MonthCalendar(this), "MonthView1", twips(7200, 4800, 3150, 2370),
+                       QStringLiteral(" Click the date for which you wish to view or create a meal "));
+    MonthView1->setFont(namedFont("MS Sans Serif", 7.5));
+    datetxt = place(new QLineEdit(this), "datetxt", twips(2400, 5280, 975, 285),
+                    QStringLiteral("Change this date by clicking a date on the calendar"));
+    datetxt->setEnabled(false);
+    Combo1 = place(new QComboBox(this), "Combo1", twips(3480, 5280, 1935, 315),
+                   QStringLiteral("Select the meal you wish to view"));
+    List2 = place(new QListWidget(this), "List2", twips(2400, 5640, 3015, 1425),
+                  QStringLiteral("Foods contained in the meal and date selected above"));
+    colourBase(List2, toolTipBackground);
+
+    foodModel_ = new FoodListModel(dm_.foods, this);
+    List1 = place(new QListView(this), "List1", twips(240, 600, 10785, 3435));
+    List1->setModel(foodModel_);
+    List1->setUniformItemSizes(true);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setFont(namedFont("Courier New", 9));
+    colourBase(List1, toolTipBackground);
+    colourText(List1, darkGreen, QPalette::Text);
+
+    auto* nuteinfocmd = place(new ui::Button3D(QStringLiteral("Nutrients"), this), "nuteinfocmd",
+                              twips(120, 6240, 1815, 495),
+                              QStringLiteral(" Facts about fat, carbs, protein and calories "));
+    nuteinfocmd->setPicture(nutrientsPicture());
+    auto* helpsearchcmd =
+        place(new QPushButton(QStringLiteral("Help"), this), "helpsearchcmd", twips(7320, 4440, 615, 255));
+    auto* helpsearch2cmd =
+        place(new QPushButton(QStringLiteral("Help"), this), "helpsearch2cmd", twips(3600, 4440, 615, 255));
+    auto* SSPanel3 = place(new ui::Panel3D(QStringLiteral("Meal"), this), "SSPanel3", twips(2400, 4920, 735, 255));
+    SSPanel3->setFont(namedFont("Tahoma", 8.25));
+    auto* quitcmd = place(new ui::Button3D(QStringLiteral("Quit"), this), "quitcmd", twips(10440, 6600, 975, 615),
+                          QStringLiteral(" Close Brevalon "));
+    quitcmd->setPicture(quitPicture());
+    auto* Image1 = place(new QLabel(this), "Image1", twips(240, 60, 480, 480));
+    Image1->setPixmap(programIcon());
+
+    fatpclbl = place(new QLabel(QStringLiteral("Fat %:"), this), "fatpclbl", twips(5520, 6840, 1035, 195),
+                     QStringLiteral("Percentage of this meal's calories that are from fat "));
+    fatcallbl = place(new QLabel(QStringLiteral("Fat cal:"), this), "fatcallbl", twips(5520, 6600, 1305, 255),
+                      QStringLiteral(" Fat grams for this meal, expressed as calories "));
+    Label1 = place(new QLabel(QStringLiteral("Selected Food...."), this), "Label1", twips(120, 4440, 1335, 255));
+    Label1->hide();
+    auto* search2txt = place(new QLabel(QStringLiteral("String search "), this), "search2txt",
+                             twips(7200, 4200, 975, 255));
+    search2txt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* searchlbl = place(new QLabel(QStringLiteral("Incremental search "), this), "searchlbl",
+                            twips(3240, 4200, 1455, 255));
+    searchlbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    callbl = place(new QLabel(QStringLiteral("Cal"), this), "callbl", twips(5520, 6360, 1305, 195));
+    prolbl = place(new QLabel(QStringLiteral("Prot"), this), "prolbl", twips(5520, 6120, 1305, 195));
+    carblbl = place(new QLabel(QStringLiteral("Carb"), this), "carblbl", twips(5520, 5880, 945, 195));
+    fatlbl = place(new QLabel(QStringLiteral("Fat"), this), "fatlbl", twips(5520, 5640, 1425, 195));
+    for (QLabel* total : {callbl, prolbl, carblbl, fatlbl})
+        colourText(total, darkGreen);
+
+    // The lines and the frame are drawn under every control; the start-up
+    // panel lies over everything until the timer hides it.
+    Shape1->lower();
+    Line1->lower();
+    SSPanel2->raise();
+
+    // The tab order follows the searches, then the meal area.
+    setTabOrder(searchtxt, clearincrcmd);
+    setTabOrder(clearincrcmd, Text2);
+    setTabOrder(Text2, gocmd);
+    setTabOrder(gocmd, clearcmd);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Reze::Combo1_click);
+    connect(MonthView1, &ui::MonthCalendar::dateClicked, this, &Reze::MonthView1_dateclick);
+    connect(addselcmd, &QPushButton::clicked, this, &Reze::addselcmd_click);
+    connect(deletemealitemcmd, &QPushButton::clicked, this, &Reze::deletemealitemcmd_click);
+    connect(searchtxt, &QLineEdit::textChanged, this, &Reze::searchtxt_change);
+    connect(gocmd, &QPushButton::clicked, this, &Reze::gocmd_click);
+    connect(clearincrcmd, &QPushButton::clicked, this, &Reze::clearincrcmd_click);
+    connect(clearcmd, &QPushButton::clicked, this, &Reze::clearcmd_click);
+    connect(helpsearchcmd, &QPushButton::clicked, this, &Reze::helpsearchcmd_click);
+    connect(helpsearch2cmd, &QPushButton::clicked, this, &Reze::helpsearch2cmd_click);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Reze::List1_click);
+    connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
+    connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
+    // The food list commands get their work with the windows they open.
+    (void)saveasfoodcmd;
+    (void)importfoodscmd;
+    (void)reportcmd;
+    (void)websitecmd;
+    (void)nuteinfocmd;
+}
+
+void Reze::form_load()
+{
+    show();
+    QCoreApplication::processEvents();
+
+    LED1->resize(px(155), px(155));
+    LED2->resize(px(155), px(155));
+    (void)dm_.foods.open(dm_.directory + QStringLiteral("/") + QLatin1String(store::FoodDatabase::kFileName));
+    makelist();
+    makecombo();
+    MonthView1->setValue(clock_.today());
+    datetxt->setText(store::dateBoxText(MonthView1->value()));
+    makelist2();
+    Timer1->start();
+    dm_.ready = true;
+    selectFood(0);
+    List1_click();
+    gocmd->setFocus();
+}
+
+void Reze::form_activate()
+{
+    if (dm_.newfood == 1 || dm_.editfood == 1 || dm_.importopen == 1)
+        makelist();
+    dm_.newfood = 0;
+    dm_.editfood = 0;
+    dm_.importopen = 0;
+    selectFood(dm_.listpos);
+    dm_.listpos = 0;
+}
+
+// The window counts as activated when it is first shown and when it is in
+// front again after a window of the program that disabled it has closed.
+// Message and input boxes do not disable it, so they do not activate it.
+void Reze::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        activatePending_ = true;
+    const bool cameToFront = event->type() == QEvent::ActivationChange && isActiveWindow();
+    const bool reenabled = event->type() == QEvent::EnabledChange && isEnabled() && isVisible();
+    if (activatePending_ && isEnabled() && (cameToFront || reenabled)) {
+        activatePending_ = false;
+        form_activate();
+    }
+}
+
+void Reze::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program, as Quit does, so that no
+    // hidden window keeps it running.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void Reze::keyPressEvent(QKeyEvent* event)
+{
+    // Go is the window's default button: Enter in a one-line box runs it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        gocmd->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Reze::Timer1_timer()
+{
+    SSPanel2->hide();
+    Timer1->stop();
+}
+
+void Reze::makelist() { foodModel_->rebuild(dm_.incrterm, dm_.strterm); }
+
+void Reze::makecombo()
+{
+    Combo1->clear();
+    Combo1->addItems(store::slotNames());
+    Combo1->setCurrentIndex(0);
+}
+
+QDate Reze::mealDate() const { return MonthView1->value(); }
+
+int Reze::mealSlot() const { return std::max(0, Combo1->currentIndex()); }
+
+void Reze::makelist2()
+{
+    dm_.meals.select(mealDate(), mealSlot());
+    List2->clear();
+    LED1->hide();
+    LED2->hide();
+
+    // A meal that cannot be read in full shows as far as it was read.
+    store::Meal meal;
+    (void)dm_.meals.load(meal);
+    const store::MealDisplay shown = store::mealDisplay(meal);
+    List2->addItems(shown.entries);
+    fatlbl->setText(shown.fatlbl);
+    carblbl->setText(shown.carblbl);
+    prolbl->setText(shown.prolbl);
+    callbl->setText(shown.callbl);
+    fatcallbl->setText(shown.fatcallbl);
+    fatpclbl->setText(shown.fatpclbl);
+    LED2->setVisible(shown.led2);
+    LED1->setVisible(shown.led1);
+    mealShownEmpty_ = meal.records.empty();
+}
+
+void Reze::Combo1_click()
+{
+    if (!dm_.ready)
+        return;
+    makelist2();
+}
+
+void Reze::MonthView1_dateclick()
+{
+    if (!dm_.ready)
+        return;
+    datetxt->setText(store::dateBoxText(MonthView1->value()));
+    // Another click may be handled here; the meal shown at the end is that of
+    // the date the calendar shows last, because makelist2 reads it afresh.
+    QCoreApplication::processEvents();
+    makelist2();
+}
+
+void Reze::addselcmd_click()
+{
+    // After a deletion the current food may name a record that is gone.
+    if (dm_.curfood < 1 || dm_.curfood > dm_.foods.foodcount()) {
+        dialogs_.message({.text = QStringLiteral("No food selected.")});
+        return;
+    }
+    dm_.meals.select(mealDate(), mealSlot());
+    const store::FoodRecord food = dm_.foods.readFood(dm_.curfood);
+    const QString answer = dialogs_.input(
+        {.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed()
+                   + QStringLiteral("\r\n\r\nHow many servings do you want to add?"),
+         .title = QStringLiteral("Add To Meal"),
+         .defaultAnswer = QStringLiteral("1")});
+    if (answer.isEmpty())
+        return;
+    if (store::Status added = dm_.meals.add(food, answer); !added.ok()) {
+        dialogs_.message({.text = added.message()});
+        return;
+    }
+    makelist2();
+}
+
+void Reze::deletemealitemcmd_click()
+{
+    const int position = List2->currentRow();
+    if (position < 0 || List2->selectedItems().isEmpty()) {
+        dialogs_.message({.text = QStringLiteral("No item selected!")});
+        return;
+    }
+    // The line of an empty meal names no entry: nothing to remove.
+    if (mealShownEmpty_)
+        return;
+    dm_.meals.select(mealDate(), mealSlot());
+    if (store::Status removed = dm_.meals.remove(position); !removed.ok()) {
+        dialogs_.message({.text = removed.message()});
+        return;
+    }
+    makelist2();
+}
+
+void Reze::searchtxt_change()
+{
+    dm_.incrterm = store::searchTerm(searchtxt->text());
+    makelist();
+}
+
+void Reze::gocmd_click()
+{
+    dm_.strterm = store::searchTerm(Text2->text());
+    // An emptied term takes effect at the next rebuild.
+    if (!dm_.strterm.isEmpty())
+        makelist();
+}
+
+void Reze::clearincrcmd_click()
+{
+    searchtxt->clear();
+    makelist();
+    searchtxt->setFocus();
+}
+
+void Reze::clearcmd_click()
+{
+    Text2->clear();
+    dm_.strterm.clear();
+    makelist();
+    Text2->setFocus();
+}
+
+void Reze::helpsearchcmd_click()
+{
+    dialogs_.message({.text = stringSearchHelp(), .title = QStringLiteral("String Search...")});
+}
+
+void Reze::helpsearch2cmd_click()
+{
+    dialogs_.message({.text = incrementalSearchHelp(), .title = QStringLiteral("Incremental search...")});
+}
+
+void Reze::selectFood(int row)
+{
+    if (row < 0 || row >= foodModel_->rowCount())
+        return;
+    const QModelIndex index = foodModel_->index(row);
+    if (List1->currentIndex() == index) {
+        List1_click();
+        return;
+    }
+    List1->setCurrentIndex(index);  // runs List1_click
+}
+
+void Reze::List1_click()
+{
+    const int record = foodModel_->record(List1->currentIndex().row());
+    if (record < 1 || record > dm_.foods.foodcount())
+        return;
+    dm_.curfood = record;
+    Text1->setPlainText(boxText(store::foodAnalysisText(dm_.foods.readFood(record))));
+    Label1->show();
+}
+
+void Reze::List1_dblclick() { addselcmd_click(); }
+
+void Reze::quitcmd_click() { close(); }

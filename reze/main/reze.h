@@ -1,0 +1,106 @@
+// The main window: the food list with its two searches and the analysis of
+// the current food, the meal of a date and slot with its totals and lights,
+// and the program's commands. Its controls are named children (objectName is
+// the control's name); each handler is named after its control and event.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class FoodListModel;
+struct dietmod;
+
+namespace ui {
+class Button3D;
+class Clock;
+class Dialogs;
+class IndicatorLight;
+class MonthCalendar;
+class Panel3D;
+}
+
+class Reze final : public QWidget {
+    Q_OBJECT
+public:
+    Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* parent = nullptr);
+    ~Reze() override;
+
+    // Start-up: shows the window at once, then loads the data. A step that
+    // fails is skipped without a message.
+    void form_load();
+    // Runs when the window is first shown and whenever it is in front again
+    // after another window of the program closed.
+    void form_activate();
+
+    // The food list's model, for the food commands of the other windows.
+    FoodListModel& foodList() { return *foodModel_; }
+    // Rebuilds the food list with both search terms.
+    void makelist();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void makecombo();
+    void makelist2();
+    // Selecting an entry from the program counts as a click on it.
+    void selectFood(int row);
+    QDate mealDate() const;
+    int mealSlot() const;
+
+    void Timer1_timer();
+    void Combo1_click();
+    void MonthView1_dateclick();
+    void addselcmd_click();
+    void deletemealitemcmd_click();
+    void searchtxt_change();
+    void gocmd_click();
+    void clearincrcmd_click();
+    void clearcmd_click();
+    void helpsearchcmd_click();
+    void helpsearch2cmd_click();
+    void List1_click();
+    void List1_dblclick();
+    void quitcmd_click();
+
+    dietmod& dm_;
+    ui::Dialogs& dialogs_;
+    const ui::Clock& clock_;
+    FoodListModel* foodModel_ = nullptr;
+    bool mealShownEmpty_ = true;
+    bool activatePending_ = true;
+
+    QListView* List1 = nullptr;
+    QLineEdit* searchtxt = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* gocmd = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* Label1 = nullptr;
+    ui::MonthCalendar* MonthView1 = nullptr;
+    QLineEdit* datetxt = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QListWidget* List2 = nullptr;
+    QLabel* fatlbl = nullptr;
+    QLabel* carblbl = nullptr;
+    QLabel* prolbl = nullptr;
+    QLabel* callbl = nullptr;
+    QLabel* fatcallbl = nullptr;
+    QLabel* fatpclbl = nullptr;
+    ui::IndicatorLight* LED1 = nullptr;
+    ui::IndicatorLight* LED2 = nullptr;
+    ui::Panel3D* SSPanel2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QWidget* Karvo41 = nullptr;
+    QWidget* Karvo42 = nullptr;
+    QWidget* Karvo43 = nullptr;
+};
