@@ -1,0 +1,237 @@
+// The data tool through its real binary, on temporary directories.
+
+#include "testfiles.h"
+#include "tooltest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using storetest::runTool;
+
+class DataTool : public testing::Test {
+protected:
+    storetest::ToolRun run(QStringList args) { return runTool(QStringList{"-C", dir.path()} + args); }
+
+    void ok(const QStringList& args)
+    {
+        const storetest::ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        ASSERT_TRUE(r.err.isEmpty());
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QStringList outLines(const QStringList& args)
+    {
+        const storetest::ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QStringList lines = r.out.split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    static QString entry(const QString& name, const QString& serving)
+    {
+        return name.leftJustified(65) + ' ' + serving.leftJustified(35);
+    }
+
+    // Every file of the directory with its bytes, to check that nothing changed.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            files[name] = storetest::readBytes(path(name));
+        return files;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DataTool, TheDinnerOfSixthMarch)
+{
+    ok({"add-food", "Bread", "5", "20", "3", "120", "1 slice"});
+    ok({"add", "03062026", "dinner", "1", "2"});
+    EXPECT_EQ(QFileInfo(path("03062026Dinner")).size(), 208);
+    EXPECT_EQ(storetest::readBytes(path("03062026Dinner")).mid(0, 20), "Dinner    03/06/26  ");
+    EXPECT_EQ(outLines({"meal", "03062026", "DINNER"}),
+              QStringList({" 2 " + QString("Bread").leftJustified(65), "Fat: 10.", "Carb: 40.", "Prot: 6.",
+                           "Cal: 240.", "Fat Cal: 90.00", "Fat %: 37.50%", "LED1 on", "LED2 off"}));
+}
+
+TEST_F(DataTool, ServingsTextsReadBackAsGiven)
+{
+    ok({"add-food", "Rice", "1", "30", "2", "100", "1 cup"});
+    for (const char* answer : {"1.5", "100", ".25", "0.5"})
+        ok({"add", "03062026", "Lunch", "1", answer});
+    const QByteArray bytes = storetest::readBytes(path("03062026Lunch"));
+    ASSERT_EQ(bytes.size(), 4 * 208);
+    EXPECT_EQ(bytes.mid(105, 3) + bytes.mid(208 + 105, 3) + bytes.mid(416 + 105, 3) + bytes.mid(624 + 105, 3),
+              "1.5100.25 .5");
+    EXPECT_EQ(outLines({"meal", "03062026", "lunch"}).mid(5, 1), QStringList({"Carb: 3067.5"}));
+}
+
+TEST_F(DataTool, ListsAsTheMainWindowWithBothSearches)
+{
+    for (const char* name : {"Muffin, blueberry", "Blueberries", "BLUEFISH", "Hamburger", "Cheese, cheddar", "Chicken"})
+        ok({"add-food", name, "1", "1", "1", "1", "1 oz"});
+    EXPECT_EQ(outLines({"foods", "--prefix", " blu "}),
+              QStringList({"2\t" + entry("Blueberries", "1 oz"), "3\t" + entry("BLUEFISH", "1 oz")}));
+    EXPECT_EQ(outLines({"foods", "--contains", "urge"}), QStringList({"4\t" + entry("Hamburger", "1 oz")}));
+    EXPECT_EQ(outLines({"foods", "--prefix", "ch", "--contains", "cheese"}),
+              QStringList({"5\t" + entry("Cheese, cheddar", "1 oz")}));
+    EXPECT_EQ(outLines({"foods"}).size(), 6);
+}
+
+TEST_F(DataTool, DeletionsMoveLaterFoodsUp)
+{
+    for (const char* name : {"A", "B", "C"})
+        ok({"add-food", name, "1", "1", "1", "1", "x"});
+    ok({"delete-food", "2"});
+    EXPECT_EQ(QFileInfo(path("reze.dat")).size(), 240);
+    EXPECT_EQ(outLines({"foods"}), QStringList({"1\t" + entry("A", "x"), "2\t" + entry("C", "x")}));
+    ok({"delete-food", "2"});
+    ok({"delete-food", "1"});
+    EXPECT_EQ(QFileInfo(path("reze.dat")).size(), 0);
+    EXPECT_TRUE(outLines({"foods"}).isEmpty());
+}
+
+TEST_F(DataTool, PartialRecordsAreNotListedAndNotTouched)
+{
+    const QByteArray bytes = storetest::bytesOf(storetest::food("A")) + storetest::bytesOf(storetest::food("B")) +
+                             QByteArray(50, 'x');
+    storetest::writeBytes(path("reze.dat"), bytes);
+    EXPECT_EQ(outLines({"foods"}).size(), 2);
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")), bytes);
+
+    QByteArray meal = storetest::readBytes(path("reze.dat")).left(0);
+    ok({"add", "03062026", "Dinner", "1", "1"});
+    ok({"add", "03062026", "Dinner", "2", "1"});
+    meal = storetest::readBytes(path("03062026Dinner")) + QByteArray(84, 'y');
+    storetest::writeBytes(path("03062026Dinner"), meal);
+    EXPECT_EQ(outLines({"meal", "03062026", "Dinner"}).size(), 2 + 6 + 2);
+    EXPECT_EQ(storetest::readBytes(path("03062026Dinner")), meal);
+}
+
+TEST_F(DataTool, NamesAreCutTo65)
+{
+    const QString name = QString("N").repeated(70);
+    ok({"add-food", name, "1", "1", "1", "1", "1 serving"});
+    EXPECT_EQ(outLines({"foods"}), QStringList({"1\t" + name.left(65) + " " + QString("1 serving").leftJustified(35)}));
+    ok({"add", "03062026", "Dinner", "1", "1"});
+    EXPECT_EQ(outLines({"meal", "03062026", "Dinner"}).first(), " 1 " + name.left(65));
+}
+
+TEST_F(DataTool, AnEmptyMealShowsNoFoodsAndLeavesNoFile)
+{
+    EXPECT_EQ(outLines({"meal", "12312025", "Snack3"}),
+              QStringList({"(No foods found)", "Fat: ", "Carb:", "Prot: ", "Cal: ", "Fat Cal: ", "Fat %:", "LED1 off",
+                           "LED2 off"}));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    ok({"add-food", "Tea", "0", "0", "0", "0", "1 cup"});
+    ok({"add", "03062026", "Snack1", "1", "1"});
+    ok({"remove", "03062026", "snack1   ", "0"});
+    EXPECT_EQ(QFileInfo(path("03062026Snack1")).size(), 0);
+    EXPECT_EQ(outLines({"meal", "03062026", "Snack1"}).first(), "(No foods found)");
+    EXPECT_FALSE(QFile::exists(path("03062026Snack1")));
+}
+
+TEST_F(DataTool, RemoveKeepsTheOthersInOrder)
+{
+    for (const char* name : {"One", "Two", "Three"}) {
+        ok({"add-food", name, "1", "1", "1", "1", "x"});
+    }
+    for (const char* record : {"1", "2", "3"})
+        ok({"add", "03062026", "Breakfast", record, "1"});
+    const QByteArray before = storetest::readBytes(path("03062026Breakfast"));
+    ok({"remove", "03062026", "BREAKFAST", "1"});
+    EXPECT_EQ(storetest::readBytes(path("03062026Breakfast")), before.mid(0, 208) + before.mid(416));
+}
+
+TEST_F(DataTool, CaloriesZeroShowsNoPercentage)
+{
+    ok({"add-food", "Oil spray", "2", "0", "0", "0", "1 spray"});
+    ok({"add", "03062026", "Dinner", "1", "1"});
+    const QStringList lines = outLines({"meal", "03062026", "Dinner"});
+    EXPECT_EQ(lines.mid(5), QStringList({"Fat Cal: 18.00", "Fat %:", "LED1 off", "LED2 off"}));
+}
+
+struct BadInput {
+    const char* what;
+    QStringList args;
+};
+
+TEST_F(DataTool, BadInputIsRefusedWithOneLineAndNothingWritten)
+{
+    ok({"add-food", "Bread", "5", "20", "3", "120", "1 slice"});
+    ok({"add", "03062026", "Dinner", "1", "1"});
+    const std::vector<BadInput> cases = {
+        {"unknown slot", {"add", "03062026", "Tea", "1", "1"}},
+        {"date that does not exist", {"add", "02302026", "Dinner", "1", "1"}},
+        {"date not in digits", {"meal", "3/6/2026", "Dinner"}},
+        {"record 0", {"add", "03062026", "Dinner", "0", "1"}},
+        {"record past the end", {"add", "03062026", "Dinner", "2", "1"}},
+        {"servings not a number", {"add", "03062026", "Dinner", "1", "two"}},
+        {"servings that do not fit", {"add", "03062026", "Dinner", "1", "12.5"}},
+        {"servings 1000", {"add", "03062026", "Dinner", "1", "1000"}},
+        {"position past the end", {"remove", "03062026", "Dinner", "1"}},
+        {"position not a number", {"remove", "03062026", "Dinner", "x"}},
+        {"remove from a meal without file", {"remove", "03072026", "Dinner", "0"}},
+        {"delete a food that is not there", {"delete-food", "2"}},
+        {"unknown command", {"eat"}},
+        {"missing arguments", {"add", "03062026"}},
+        {"unknown option", {"foods", "--suffix", "x"}},
+        {"missing usda files", {"build-reference", "nowhere", "out.dlm"}},
+    };
+    const auto before = snapshot();
+    for (const BadInput& c : cases) {
+        const storetest::ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+        EXPECT_EQ(r.err.count('\n'), 1) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("brevalon-data: ")) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+}
+
+TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
+{
+    QTemporaryDir empty;
+    for (const QStringList& args : {QStringList{"-C", empty.path(), "foods"},
+                                    QStringList{"-C", empty.path(), "add", "03062026", "Dinner", "1", "1"},
+                                    QStringList{"-C", empty.path(), "delete-food", "1"},
+                                    QStringList{"-C", empty.path() + "/none", "foods"}}) {
+        const storetest::ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1);
+    }
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+}
+
+TEST(DataToolFiles, HelpExplainsEveryCommand)
+{
+    const storetest::ToolRun r = runTool({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"-C DIR", "foods", "--prefix", "--contains", "meal", "add", "remove", "add-food",
+                             "delete-food", "build-reference"})
+        EXPECT_TRUE(r.out.contains(word)) << word;
+}
+
+TEST(DataToolFiles, BuildsTheReferenceFile)
+{
+    QTemporaryDir dir;
+    const QString out = QDir(dir.path()).filePath("bvuninst.dlm");
+    const storetest::ToolRun r = runTool({"build-reference", QStringLiteral(USDA_DIR), out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(out).size(), 8463 * 120);
+    const QByteArray first = storetest::readBytes(out).left(120);
+    EXPECT_EQ(first.left(14), "Butter, salted");
+    EXPECT_EQ(first.mid(85).trimmed(), "1 pat (1\" sq, 1/3\" high) (5 g)");
+}
+
+}  // namespace
