@@ -18,6 +18,8 @@ public:
     virtual void play() = 0;
     // Silences the file if it is playing; harmless otherwise.
     virtual void stop() = 0;
+    // True from play until the file has finished or is stopped.
+    virtual bool playing() const = 0;
 };
 
 class Backend {

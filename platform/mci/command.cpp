@@ -39,6 +39,8 @@ std::optional<Verb> verbOf(std::string_view word)
         return Verb::Stop;
     if (sameWord(word, "close"))
         return Verb::Close;
+    if (sameWord(word, "status"))
+        return Verb::Status;
     return std::nullopt;
 }
 
@@ -118,7 +120,11 @@ ParseResult parseCommand(std::string_view text)
 
     if (words.size() < 2)
         return failure(kMissingDeviceName);
-    if (words.size() > 2)
+    // status asks for one item, and "mode" is the one there is.
+    const std::size_t length = *verb == Verb::Status ? 3 : 2;
+    if (words.size() < length)
+        return failure(kMissingParameter);
+    if (words.size() > length || (length == 3 && !sameWord(words[2], "mode")))
         return failure(kUnrecognizedKeyword);
     Command command;
     command.verb = *verb;

@@ -3,6 +3,7 @@
 //
 //   open TYPE!FILE [alias NAME]     TYPE is "sequencer" or "waveaudio"
 //   play NAME | stop NAME | close NAME
+//   status NAME mode                answers "playing" or "stopped"
 //
 // Words are separated by blanks and nothing quotes them, so a file name that
 // holds a blank splits into two words and the command fails. Command words,
@@ -15,7 +16,7 @@
 
 namespace mci {
 
-enum class Verb { Open, Play, Stop, Close };
+enum class Verb { Open, Play, Stop, Close, Status };
 enum class DeviceType { Sequencer, WaveAudio };
 
 struct Command {

@@ -15,6 +15,10 @@ const char *errorText(Error error)
         return "The specified device is not open or is not recognized by MCI.";
     case kMissingCommandString:
         return "No command was specified.";
+    case kParamOverflow:
+        return "The answer does not fit in the buffer given for it.";
+    case kMissingParameter:
+        return "The specified command requires a parameter. Please supply one.";
     case kMissingStringArgument:
         return "The specified command requires a character-string parameter. Please provide one.";
     case kFileNotFound:

@@ -35,7 +35,7 @@ bool MediaControl::isOpen(std::string_view alias) const
     return devices_.count(foldCase(alias)) != 0;
 }
 
-Error MediaControl::send(std::string_view text)
+Error MediaControl::send(std::string_view text, std::string *answer)
 {
     ParseResult parsed = parseCommand(text);
     if (parsed.error != kOk)
@@ -56,6 +56,10 @@ Error MediaControl::send(std::string_view text)
         break;
     case Verb::Close:
         close(it);
+        break;
+    case Verb::Status:
+        if (answer)
+            *answer = it->second->playing() ? "playing" : "stopped";
         break;
     case Verb::Open:
         break;

@@ -20,7 +20,8 @@ public:
     MediaControl(const MediaControl &) = delete;
     MediaControl &operator=(const MediaControl &) = delete;
 
-    Error send(std::string_view command);
+    // Commands that answer (status) put their answer into *answer when it is given.
+    Error send(std::string_view command, std::string *answer = nullptr);
     unsigned outputDeviceCount();
 
     bool isOpen(std::string_view alias) const;

@@ -83,13 +83,13 @@ public:
         channel_ = -1;
     }
 
-private:
     // A channel is reused once its chunk has finished, so check it is still ours.
-    bool playing() const
+    bool playing() const override
     {
         return channel_ >= 0 && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_;
     }
 
+private:
     Mix_Chunk *chunk_;
     int channel_ = -1;
 };
@@ -126,12 +126,12 @@ public:
             Mix_HaltMusic();
     }
 
-private:
-    bool playing() const
+    bool playing() const override
     {
         return backend_.currentMusic == music_ && Mix_PlayingMusic();
     }
 
+private:
     SdlBackend &backend_;
     Mix_Music *music_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -35,8 +36,18 @@ extern "C" std::uint32_t mciSendStringA(const char *command, char *returnString,
     if (!command)
         return mci::kMissingCommandString;
     ProcessDevices &devices = processDevices();
-    std::lock_guard lock(devices.mutex);
-    return devices.control.send(command);
+    std::string answer;
+    mci::Error error;
+    {
+        std::lock_guard lock(devices.mutex);
+        error = devices.control.send(command, &answer);
+    }
+    if (error != mci::kOk || answer.empty() || !returnString)
+        return error;
+    if (answer.size() >= returnLength)
+        return mci::kParamOverflow;
+    std::memcpy(returnString, answer.c_str(), answer.size() + 1);
+    return mci::kOk;
 }
 
 extern "C" unsigned waveOutGetNumDevs(void)

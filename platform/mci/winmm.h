@@ -7,8 +7,9 @@
 extern "C" {
 
 // Carries out one command string (see mci/command.h) and returns 0 or an MCIERR_
-// code (mci/errors.h). When returnString is given, it receives an empty text.
-// There are no notifications: callbackWindow is ignored.
+// code (mci/errors.h). When returnString is given it receives the command's
+// answer, empty for commands that give none. There are no notifications:
+// callbackWindow is ignored.
 std::uint32_t mciSendStringA(const char *command, char *returnString, unsigned returnLength, void *callbackWindow);
 
 // The number of wave output devices; 0 when there is no sound hardware.

@@ -27,6 +27,7 @@ TEST(ParseCommand, AcceptsTheCommandsAndKeepsTheFileAsWritten)
         {"play midi", Verb::Play, "midi", DeviceType::WaveAudio, ""},
         {"Stop SOUND", Verb::Stop, "SOUND", DeviceType::WaveAudio, ""},
         {"close sound", Verb::Close, "sound", DeviceType::WaveAudio, ""},
+        {"status sound MODE", Verb::Status, "sound", DeviceType::WaveAudio, ""},
     };
     for (const GoodCase &c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,6 +56,9 @@ TEST(ParseCommand, RejectsWithThePlatformsCodes)
         {"opensequencer!a.mid", mci::kUnrecognizedCommand},
         {"play", mci::kMissingDeviceName},
         {"play midi now", mci::kUnrecognizedKeyword},
+        {"status midi", mci::kMissingParameter},
+        {"status midi position", mci::kUnrecognizedKeyword},
+        {"status midi mode now", mci::kUnrecognizedKeyword},
         {"open", mci::kMissingDeviceName},
         {"open cdaudio!a.mid alias midi", mci::kInvalidDeviceName},
         {"open !a.mid alias midi", mci::kInvalidDeviceName},

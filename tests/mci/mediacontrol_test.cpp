@@ -42,12 +42,22 @@ private:
         FakeMedia(std::vector<std::string> &log, std::string name)
             : log_(log), name_(std::move(name)) {}
         ~FakeMedia() override { log_.push_back("free " + name_); }
-        void play() override { log_.push_back("play " + name_); }
-        void stop() override { log_.push_back("stop " + name_); }
+        void play() override
+        {
+            log_.push_back("play " + name_);
+            playing_ = true;
+        }
+        void stop() override
+        {
+            log_.push_back("stop " + name_);
+            playing_ = false;
+        }
+        bool playing() const override { return playing_; }
 
     private:
         std::vector<std::string> &log_;
         std::string name_;
+        bool playing_ = false;
     };
 };
 
@@ -94,9 +104,20 @@ TEST_F(MediaControlTest, AliasesIgnoreCaseAndAreUniqueInTheTable)
     EXPECT_EQ(backend.log, (Log{"output open", "load a.wav", "play a.wav"}));
 }
 
+TEST_F(MediaControlTest, StatusAnswersWhetherTheAliasPlays)
+{
+    ASSERT_EQ(control.send(openWave("a.wav", "sound")), mci::kOk);
+    std::string mode;
+    EXPECT_EQ(control.send("status sound mode", &mode), mci::kOk);
+    EXPECT_EQ(mode, "stopped");
+    control.send("play sound");
+    EXPECT_EQ(control.send("status sound mode", &mode), mci::kOk);
+    EXPECT_EQ(mode, "playing");
+}
+
 TEST_F(MediaControlTest, CommandsOnAnAliasThatIsNotOpenFailAndChangeNothing)
 {
-    for (const char *command : {"play midi", "stop midi", "close midi"}) {
+    for (const char *command : {"play midi", "stop midi", "close midi", "status midi mode"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(control.send(command), mci::kInvalidDeviceName);
     }

@@ -94,6 +94,24 @@ TEST_F(DiskAudio, PlayedMidiIsHeardUntilStopped)
     EXPECT_EQ(peakFromNow(), 0);
 }
 
+TEST_F(DiskAudio, StatusFollowsTheFileToItsEnd)
+{
+    testmedia::writeWave(dir / "short.wav", 3000, 0.2);
+    ASSERT_EQ(send(open("waveaudio", "short.wav", "sound")), mci::kOk);
+    ASSERT_EQ(send("play sound"), mci::kOk);
+
+    char mode[8];
+    EXPECT_EQ(mciSendStringA("status sound mode", mode, sizeof mode, nullptr), mci::kOk);
+    EXPECT_STREQ(mode, "playing");
+    char tooSmall[7];
+    EXPECT_EQ(mciSendStringA("status sound mode", tooSmall, sizeof tooSmall, nullptr), mci::kParamOverflow);
+
+    // The driver plays in real time: the file is over once enough output is written.
+    ASSERT_TRUE(output.waitForSize(output.size() + testmedia::DiskOutput::kLatencyBytes + 2 * 44100 * 4 / 5));
+    EXPECT_EQ(mciSendStringA("status sound mode", mode, sizeof mode, nullptr), mci::kOk);
+    EXPECT_STREQ(mode, "stopped");
+}
+
 TEST_F(DiskAudio, AFileSdlCannotDecodeDoesNotOpen)
 {
     // The header is right, the rest is not a wave file.
