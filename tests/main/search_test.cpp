@@ -1,0 +1,199 @@
+// The two searches of the food list, their Clr and Go rules, the Help texts,
+// the analysis of a clicked food and the double click.
+#include "rezefixture.h"
+
+#include <QTest>
+
+namespace {
+
+class SearchTest : public RezeTest {
+protected:
+    void SetUp() override
+    {
+        writeFoods({{"Blueberries", "0.5", "21", "1", "84", "1 cup"},
+                    {"BLUEFISH", "5", "0", "26", "159", "3 oz"},
+                    {"Muffin, blueberry", "8", "54", "6", "313", "1 large"},
+                    {"Hamburger", "3    ", "20", "3", "120", "1 sandwich"},
+                    {"Ham burger patty", "9", "0", "20", "200", "1 patty"},
+                    {"Cheese, cheddar", "9", "0.4", "7", "113", "1 oz"},
+                    {"Chicken, cheese filled", "12", "3", "25", "240", "1 piece"},
+                    {" Chili", "6", "20", "12", "200", "1 cup"}});
+        start();
+    }
+    QLineEdit* incremental() const { return control<QLineEdit>("searchtxt"); }
+    QLineEdit* string() const { return control<QLineEdit>("Text2"); }
+    void stringSearch(const char* text)
+    {
+        string()->setText(QString::fromLatin1(text));
+        click("gocmd");
+    }
+    static QStringList names(std::initializer_list<const char*> list)
+    {
+        QStringList out;
+        for (const char* name : list)
+            out << QString::fromLatin1(name);
+        return out;
+    }
+};
+
+TEST_F(SearchTest, IncrementalSearchKeepsNamesThatBeginWithTheTerm)
+{
+    const struct {
+        const char* typed;
+        QStringList listed;
+    } cases[] = {
+        {"blu", names({"Blueberries", "BLUEFISH"})},
+        {"  blu  ", names({"Blueberries", "BLUEFISH"})},
+        {"BLUEF", names({"BLUEFISH"})},
+        {"chi", names({"Chicken, cheese filled"})},  // a leading space is never matched
+        {"ham b", names({"Ham burger patty"})},
+        {"blueberries and a name far longer than sixty-five characters in all", {}},
+        {"", names({"Chili", "Blueberries", "BLUEFISH", "Cheese, cheddar", "Chicken, cheese filled", "Ham burger patty",
+                    "Hamburger", "Muffin, blueberry"})},
+    };
+    for (const auto& c : cases) {
+        incremental()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(foodNames(), c.listed) << c.typed;
+    }
+}
+
+TEST_F(SearchTest, EveryKeystrokeNarrowsTheList)
+{
+    incremental()->setFocus();
+    QTest::keyClick(incremental(), Qt::Key_H);
+    EXPECT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
+    QTest::keyClick(incremental(), Qt::Key_Backspace);
+    EXPECT_EQ(foodNames().size(), 8);
+    QTest::keyClicks(incremental(), QStringLiteral("bluef"));
+    EXPECT_EQ(foodNames(), names({"BLUEFISH"}));
+    QTest::keyClick(incremental(), Qt::Key_Backspace);
+    EXPECT_EQ(foodNames(), names({"Blueberries", "BLUEFISH"}));
+}
+
+TEST_F(SearchTest, StringSearchTakesEffectOnGo)
+{
+    string()->setText(QStringLiteral("urge"));
+    EXPECT_EQ(foodNames().size(), 8);
+    click("gocmd");
+    EXPECT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
+    EXPECT_EQ(state->strterm, QStringLiteral("URGE"));
+
+    stringSearch("ham burger");
+    EXPECT_EQ(foodNames(), names({"Ham burger patty"}));
+
+    stringSearch("chili");
+    EXPECT_EQ(foodNames(), names({"Chili"}));  // found though stored with a leading space
+}
+
+TEST_F(SearchTest, EnterInASearchBoxRunsGo)
+{
+    string()->setFocus();
+    string()->setText(QStringLiteral("fish"));
+    QTest::keyClick(string(), Qt::Key_Return);
+    EXPECT_EQ(foodNames(), names({"BLUEFISH"}));
+}
+
+TEST_F(SearchTest, BothFiltersApplyAndEachClrLeavesTheOther)
+{
+    incremental()->setText(QStringLiteral("ch"));
+    stringSearch("cheese");
+    EXPECT_EQ(foodNames(), names({"Cheese, cheddar", "Chicken, cheese filled"}));
+
+    click("clearincrcmd");
+    EXPECT_EQ(incremental()->text(), QString());
+    EXPECT_EQ(foodNames(), names({"Cheese, cheddar", "Chicken, cheese filled"}));
+
+    incremental()->setText(QStringLiteral("chi"));
+    click("clearcmd");
+    EXPECT_EQ(string()->text(), QString());
+    EXPECT_EQ(state->strterm, QString());
+    EXPECT_EQ(foodNames(), names({"Chicken, cheese filled"}));
+}
+
+TEST_F(SearchTest, AnEmptiedStringTakesEffectOnlyAtTheNextRebuild)
+{
+    stringSearch("fish");
+    string()->clear();
+    click("gocmd");
+    EXPECT_EQ(foodNames(), names({"BLUEFISH"}));
+    incremental()->setText(QStringLiteral("b"));
+    EXPECT_EQ(foodNames(), names({"Blueberries", "BLUEFISH"}));
+}
+
+TEST_F(SearchTest, ClickingAFoodMakesItCurrentAndShowsItsFieldsAsStored)
+{
+    clickFood(QStringLiteral("Hamburger"));
+    EXPECT_EQ(state->curfood, 4);
+    EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText(),
+              QStringLiteral("         Fat(g): 3    \n     Carbs(g): 20   \n   Protein(g): 3    \n"
+                             "      Calories: 120  "));
+
+    // A search that hides it keeps both the analysis and the current food.
+    incremental()->setText(QStringLiteral("blu"));
+    EXPECT_EQ(state->curfood, 4);
+    EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().startsWith(QStringLiteral("         Fat(g): 3    ")));
+}
+
+TEST_F(SearchTest, MouseClickAndDoubleClickOnAnEntry)
+{
+    auto* list = control<QListView>("List1");
+    const QRect second = list->visualRect(list->model()->index(2, 0));  // BLUEFISH
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(state->curfood, 2);
+
+    dialogs.typeNext(QStringLiteral("2"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().title, QStringLiteral("Add To Meal"));
+    EXPECT_TRUE(mealEntries().first().startsWith(QStringLiteral(" 2 BLUEFISH")));
+}
+
+TEST_F(SearchTest, HelpTextsToTheCharacter)
+{
+    const QString introduction = QStringLiteral(
+        "The search boxes provide an efficient way to\r\n"
+        "locate a food without muddling through\r\n"
+        "categories and sub-lists looking for the\r\n"
+        "needle in the haystack.\r\n\r\n");
+    const QString closing = QStringLiteral(
+        "The 'Clr' buttons erase the search text and\r\n"
+        "put you back into the box to type another\r\n"
+        "search term if you wish.\r\n\r\n"
+        "Searches are not case sensitive.  It makes no\r\n"
+        "difference if you type in upper or lower case.\r\n\r\n");
+
+    click("helpsearch2cmd");
+    EXPECT_EQ(lastBox().title, QStringLiteral("Incremental search..."));
+    EXPECT_EQ(lastBox().text, introduction
+                                  + QStringLiteral("The INCREMENTAL SEARCH will limit the list to\r\n"
+                                                   "only foods that BEGIN with what you have typed.\r\n"
+                                                   "For example, 'blu' will list 'blueberry', \r\n"
+                                                   "'bluefish' and so on.\r\n\r\n")
+                                  + closing);
+    EXPECT_EQ(lastBox().buttons, ui::Buttons::Ok);
+    EXPECT_EQ(lastBox().icon, ui::Icon::None);
+
+    click("helpsearchcmd");
+    EXPECT_EQ(lastBox().title, QStringLiteral("String Search..."));
+    EXPECT_EQ(lastBox().text, introduction
+                                  + QStringLiteral("The STRING SEARCH will find all foods\r\n"
+                                                   "that contain the text you have typed.  For\r\n"
+                                                   "example, any of the following will find\r\n"
+                                                   "'hamburger':  'ham', 'burg', 'burger','urge'\r\n"
+                                                   "'ambu' and so on.\r\n\r\n")
+                                  + closing);
+}
+
+TEST_F(SearchTest, TheFoodListLooksAsDrawn)
+{
+    auto* list = control<QListView>("List1");
+    EXPECT_EQ(list->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(list->font().pointSizeF(), 9.0);
+    EXPECT_EQ(list->palette().color(QPalette::Text), QColor(0, 64, 0));
+    EXPECT_EQ(list->palette().color(QPalette::Base), QPalette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(control<QPushButton>("gocmd")->isDefault(), true);
+    EXPECT_EQ(control<QLabel>("fatlbl")->palette().color(QPalette::WindowText), QColor(0, 64, 0));
+    EXPECT_EQ(control<QPlainTextEdit>("Text1")->palette().color(QPalette::Base), QColor(192, 192, 192));
+}
+
+} // namespace

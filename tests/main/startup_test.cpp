@@ -1,0 +1,176 @@
+// Start-up, the start-up panel and activation of the main window.
+#include "rezefixture.h"
+
+#include "ui/indicatorlight.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const std::vector<Food> someFoods = {
+    {"Muffin, blueberry", "8", "54", "6", "313", "1 large"},
+    {"blueberries", "0.5", "21", "1", "84", "1 cup"},
+    {"BLUEFISH", "5", "0", "26", "159", "3 oz"},
+};
+
+TEST_F(RezeTest, FirstRunShowsAnEmptyWindowAndCreatesTheFoodDatabase)
+{
+    start();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("reze.dat"))));
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")).size(), 0);
+    EXPECT_TRUE(foodEntries().isEmpty());
+    EXPECT_EQ(state->curfood, 0);
+    EXPECT_TRUE(state->ready);
+
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), QStringLiteral("Breakfast"));
+    EXPECT_EQ(control<QComboBox>("Combo1")->count(), 6);
+    EXPECT_EQ(control<QLineEdit>("datetxt")->text(), QStringLiteral("03/06/26"));
+    EXPECT_FALSE(control<QLineEdit>("datetxt")->isEnabled());
+    EXPECT_EQ(mealEntries(), QStringList{QStringLiteral("(No foods found)")});
+    EXPECT_EQ(state->meals.mealfile(), QStringLiteral("03062026Breakfast"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("03062026Breakfast"))));
+    EXPECT_EQ(caption("fatlbl"), QStringLiteral("Fat: "));
+    EXPECT_EQ(caption("carblbl"), QStringLiteral("Carb:"));
+    EXPECT_EQ(caption("prolbl"), QStringLiteral("Prot: "));
+    EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: "));
+    EXPECT_EQ(caption("fatcallbl"), QStringLiteral("Fat Cal: "));
+    EXPECT_EQ(caption("fatpclbl"), QStringLiteral("Fat %:"));
+    EXPECT_FALSE(control("LED1")->isVisible());
+    EXPECT_FALSE(control("LED2")->isVisible());
+    EXPECT_EQ(control("LED1")->size(), QSize(10, 10));
+    EXPECT_FALSE(control("Label1")->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Nothing chosen yet: adding asks for nothing.
+    click("addselcmd");
+    EXPECT_EQ(lastBox().text, QStringLiteral("No food selected."));
+    EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
+    EXPECT_EQ(lastBox().icon, ui::Icon::None);
+}
+
+TEST_F(RezeTest, StartUpPanelShowsUntilTheTimerHidesItForGood)
+{
+    start();
+    auto* panel = control("SSPanel2");
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 4000);
+
+    timer->setInterval(0);  // fire now rather than in four seconds
+    QTest::qWait(20);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(RezeTest, StartUpListsEveryFoodSortedAndAnalysesTheFirst)
+{
+    writeFoods(someFoods);
+    start();
+    EXPECT_EQ(foodNames(), (QStringList{QStringLiteral("blueberries"), QStringLiteral("BLUEFISH"),
+                                        QStringLiteral("Muffin, blueberry")}));
+    const QStringList entries = foodEntries();
+    EXPECT_EQ(entries[0].size(), 101);
+    EXPECT_EQ(entries[0].mid(66).trimmed(), QStringLiteral("1 cup"));
+    auto* model = control<QListView>("List1")->model();
+    EXPECT_EQ(model->index(0, 0).data(FoodListModel::RecordRole).toInt(), 2);
+    EXPECT_EQ(model->index(2, 0).data(FoodListModel::RecordRole).toInt(), 1);
+
+    EXPECT_EQ(state->curfood, 2);
+    EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 0);
+    EXPECT_TRUE(control("Label1")->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText(),
+              QStringLiteral("         Fat(g): 0.5  \n     Carbs(g): 21   \n   Protein(g): 1    \n"
+                             "      Calories: 84   "));
+}
+
+TEST_F(RezeTest, ActivationRebuildsOnlyAfterAChangeAndSelectsListpos)
+{
+    writeFoods(someFoods);
+    start();
+    ASSERT_TRUE(state->foods.appendFood(store::makeFoodRecord(u"Apple", u"0", u"25", u"0", u"95", u"1 medium")).ok());
+
+    // Back from a window that changed nothing: no rebuild, listpos selected.
+    state->listpos = 2;
+    window->setEnabled(false);
+    window->setEnabled(true);
+    EXPECT_EQ(foodEntries().size(), 3);
+    EXPECT_EQ(state->curfood, 1);
+    EXPECT_EQ(state->listpos, 0);
+
+    // Back from the editor with a new food: rebuilt, first entry current.
+    state->newfood = 1;
+    window->setEnabled(false);
+    window->setEnabled(true);
+    EXPECT_EQ(foodNames().first(), QStringLiteral("Apple"));
+    EXPECT_EQ(state->curfood, 4);
+    EXPECT_EQ(state->newfood, 0);
+
+    // A position past the end selects nothing and is forgotten.
+    state->listpos = 9;
+    window->setEnabled(false);
+    window->setEnabled(true);
+    EXPECT_EQ(state->curfood, 4);
+    EXPECT_EQ(state->listpos, 0);
+}
+
+TEST_F(RezeTest, MessageBoxesDoNotCountAsActivation)
+{
+    writeFoods(someFoods);
+    start();
+    clickFood(QStringLiteral("BLUEFISH"));
+    click("helpsearchcmd");
+    QApplication::processEvents();
+    EXPECT_EQ(state->curfood, 3);
+}
+
+TEST_F(RezeTest, QuitAndClosingTheWindowEndTheProgram)
+{
+    for (const char* how : {"quitcmd", "close"}) {
+        start();
+        QTimer::singleShot(0, [&] {
+            if (QLatin1String(how) == QLatin1String("close"))
+                window->close();
+            else
+                click(how);
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0) << how;
+    }
+}
+
+TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)
+{
+    start();
+    struct Expected {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        QRect at;
+    };
+    const Expected buttons[] = {
+        {"addcmd", "New food", "Add a food to the above list", {24, 272, 73, 17}},
+        {"editcmd", "Edit", "Change the food entry highlighted above", {104, 272, 41, 17}},
+        {"deletecmd", "Delete", "Delete the food entry highlighted above", {152, 272, 57, 17}},
+        {"saveasfoodcmd", "Save as food list entry", "Save this meal as a selection in your food database",
+         {160, 480, 145, 25}},
+        {"nuteinfocmd", "Nutrients", " Facts about fat, carbs, protein and calories ", {8, 416, 121, 33}},
+        {"reportcmd", "History ", " See your meal records ", {32, 376, 73, 33}},
+        {"websitecmd", "Website", " Visit the Website ", {16, 456, 105, 49}},
+        {"importfoodscmd", "Import Foods", " View and import from full USDA foods database ", {704, 384, 49, 33}},
+        {"quitcmd", "Quit", " Close Brevalon ", {696, 440, 65, 41}},
+    };
+    for (const Expected& b : buttons) {
+        auto* button = control<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption)) << b.name;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.tip)) << b.name;
+        EXPECT_EQ(button->geometry(), b.at) << b.name;
+        EXPECT_TRUE(button->isVisible()) << b.name;
+    }
+}
+
+} // namespace
