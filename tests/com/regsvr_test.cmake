@@ -1,0 +1,35 @@
+# Runs regsvr against a temporary registry: register, unregister, failures.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+set(ENV{BREVALON_REGISTRY} ${WORKDIR}/registry.reg)
+
+execute_process(COMMAND ${REGSVR} ${MODULE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "register failed: ${rc} ${out} ${err}")
+endif()
+file(READ ${WORKDIR}/registry.reg text)
+if(NOT text MATCHES "BrevalonTest.Greeter.1")
+  message(FATAL_ERROR "registry lacks the ProgID:\n${text}")
+endif()
+
+execute_process(COMMAND ${REGSVR} -u ${MODULE} RESULT_VARIABLE rc)
+file(READ ${WORKDIR}/registry.reg text)
+if(NOT rc EQUAL 0 OR text MATCHES "BrevalonTest")
+  message(FATAL_ERROR "unregister failed: ${rc}\n${text}")
+endif()
+
+execute_process(COMMAND ${REGSVR} ${NOENTRY} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "a module without entry points registered")
+endif()
+
+# A malformed registry: the module's registration fails with the HRESULT in hex.
+file(WRITE ${WORKDIR}/registry.reg "REGEDIT4\n\nbroken\n")
+execute_process(COMMAND ${REGSVR} ${MODULE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "0x80040201")
+  message(FATAL_ERROR "expected SELFREG_E_CLASS, got ${rc}: ${err}")
+endif()
+file(READ ${WORKDIR}/registry.reg text)
+if(NOT text STREQUAL "REGEDIT4\n\nbroken\n")
+  message(FATAL_ERROR "the malformed registry was replaced")
+endif()
