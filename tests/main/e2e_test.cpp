@@ -1,0 +1,183 @@
+// End to end: the real brevalon on a virtual X server, driven with the mouse
+// and keyboard as a person would, then the meal file it wrote is checked.
+#include "store/foodtexts.h"
+#include "store/records.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// An Xvfb server on the first free display, for the life of the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // The read end may itself be fd 3: close it before the write end
+        // takes that number.
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        char xvfb[] = "Xvfb", displayfd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
+             size[] = "1024x768x24", nolisten[] = "-nolisten", tcp[] = "tcp";
+        char* argv[] = {xvfb, displayfd, three, screen, zero, size, nolisten, tcp, nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        // Xvfb writes the number and the line end separately, and gives up if
+        // the pipe is closed in between: read the whole line.
+        QByteArray number;
+        char c = 0;
+        while (pid_ > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeFds[0]);
+        if (!number.isEmpty())
+            name_ = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const QString& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    QString name_;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // No control module registered: the title labels are left out.
+        env.insert(QStringLiteral("BREVALON_REGISTRY"), dir.filePath(QStringLiteral("registry.reg")));
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // Runs xdotool and gives what it printed; fails the test on an error.
+    QString xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        const bool finished = tool.waitForFinished(20000);
+        EXPECT_TRUE(finished && tool.exitCode() == 0)
+            << arguments.join(QLatin1Char(' ')).toStdString() << ": " << tool.readAllStandardError().toStdString();
+        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+    }
+    // Waits for the window titled exactly `title`; gives its id.
+    QString windowNamed(const QString& title)
+    {
+        QString id = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+        return id.section(QLatin1Char('\n'), 0, 0);
+    }
+    // Clicks at a point of the window given in its own pixels.
+    void clickAt(const QString& window, int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
+                 QString::number(x), QString::number(y)});
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QThread::msleep(300);
+    }
+    void keys(const QStringList& names)
+    {
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names);
+        QThread::msleep(300);
+    }
+
+    VirtualDisplay display;
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    QProcess program;
+};
+
+TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
+{
+    {
+        QFile foods(dir.filePath(QStringLiteral("reze.dat")));
+        ASSERT_TRUE(foods.open(QIODevice::WriteOnly));
+        for (const auto& food : {store::makeFoodRecord(u"Apple", u"0", u"25", u"0", u"95", u"1 medium"),
+                                 store::makeFoodRecord(u"Hot dog", u"5", u"20", u"3", u"120", u"1 each"),
+                                 store::makeFoodRecord(u"Zucchini", u"0", u"4", u"1", u"20", u"1 cup")}) {
+            const auto bytes = store::toBytes(food);
+            foods.write(bytes.data(), qint64(bytes.size()));
+        }
+    }
+    const QDate today = QDate::currentDate();
+
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(BREVALON_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString main = windowNamed(QStringLiteral("Brevalon"));
+    ASSERT_FALSE(main.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    // The start-up panel covers the meal buttons for its first four seconds.
+    QThread::msleep(4500);
+
+    // The second entry of the food list (rows of 14 pixels from y = 41).
+    clickAt(main, 60, 61);
+    // The slot box: open it, find "Dinner" by its first letter, take it.
+    clickAt(main, 290, 362);
+    keys({QStringLiteral("d"), QStringLiteral("Return")});
+    // "Add selected food from above", then the servings question.
+    clickAt(main, 312, 336);
+    const QString question = windowNamed(QStringLiteral("Add To Meal"));
+    ASSERT_FALSE(question.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    keys({QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("Return")});
+    // Quit.
+    clickAt(main, 728, 460);
+    ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QString mealName = today.toString(QStringLiteral("MMddyyyy")) + QStringLiteral("Dinner");
+    QFile meal(dir.filePath(mealName));
+    ASSERT_TRUE(meal.open(QIODevice::ReadOnly)) << mealName.toStdString();
+    const QByteArray bytes = meal.readAll();
+    ASSERT_EQ(bytes.size(), 208);
+    EXPECT_EQ(bytes.left(10), QByteArray("Dinner    "));
+    EXPECT_EQ(bytes.mid(10, 10), today.toString(QStringLiteral("MM/dd/yy")).toLatin1() + "  ");
+    EXPECT_EQ(bytes.mid(20, 65), QByteArray("Hot dog").leftJustified(65, ' '));
+    EXPECT_EQ(bytes.mid(85, 20), QByteArray("5    20   3    120  "));
+    EXPECT_EQ(bytes.mid(105, 3), QByteArray(" 2 "));
+    EXPECT_EQ(bytes.mid(108), QByteArray(100, '\0'));
+    // The breakfast shown at start-up was never written.
+    EXPECT_EQ(QDir(dir.path()).entryList({today.toString(QStringLiteral("MMddyyyy*"))}, QDir::Files),
+              QStringList{mealName});
+}
+
+} // namespace
