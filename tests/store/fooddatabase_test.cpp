@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 namespace {
 
 using storetest::food;
@@ -171,6 +173,44 @@ TEST(FoodTexts, AnalysisShowsFieldsAsStored)
     const store::FoodRecord record = store::editorFoodRecord(u"X", u"3", u"20", u"1", u"150", u"1 cup");
     EXPECT_EQ(store::foodAnalysisText(record),
               "         Fat(g): 3    \r\n     Carbs(g): 20   \r\n   Protein(g): 1    \r\n      Calories: 150  ");
+}
+
+}  // namespace
+
+namespace {
+
+// The list order kept up to date by every change is the order a fresh open
+// computes from the file.
+TEST_F(FoodDatabaseTest, ListOrderAfterChangesMatchesAFreshOpen)
+{
+    openWith({"b", "A", "c"});
+    std::srand(7);
+    const char* names[] = {"apple", "Apple", "APPLE", "b", "Banana", "", "zeta", "\xE9" "clair", "Eclair"};
+    for (int step = 0; step < 300; ++step) {
+        const QString name = QString::fromLatin1(names[std::rand() % 9]);
+        const QString serving = QString::number(std::rand() % 3);
+        switch (std::rand() % 3) {
+        case 0:
+            ASSERT_TRUE(db.appendFood(store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving)).ok());
+            break;
+        case 1:
+            if (db.foodcount() > 0) {
+                ASSERT_TRUE(db.writeFood(1 + std::rand() % db.foodcount(),
+                                         store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving)).ok());
+            }
+            break;
+        default:
+            if (db.foodcount() > 0) {
+                ASSERT_TRUE(db.deleteFood(1 + std::rand() % db.foodcount()).ok());
+            }
+        }
+    }
+    store::FoodDatabase fresh;
+    ASSERT_TRUE(fresh.open(path()).ok());
+    EXPECT_EQ(db.foodcount(), fresh.foodcount());
+    EXPECT_EQ(db.makelist({}, {}), fresh.makelist({}, {}));
+    EXPECT_EQ(db.makelist(QStringLiteral("A"), {}), fresh.makelist(QStringLiteral("A"), {}));
+    EXPECT_EQ(db.makelist({}, QStringLiteral("CLAIR")), fresh.makelist({}, QStringLiteral("CLAIR")));
 }
 
 }  // namespace
