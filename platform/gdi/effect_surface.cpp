@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -55,27 +54,13 @@ EffectSurface::EffectSurface(QImage& target, const QPalette& palette)
     selectFont(systemFont());
 }
 
-EffectSurface::~EffectSurface() { endPainting(); }
+EffectSurface::~EffectSurface() = default;
 
 void EffectSurface::setClip(const Rect& clip)
 {
     clip_ = {std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target_->width()),
              std::min(clip.bottom, target_->height())};
-    if (painter_)
-        painter_->setClipRect(QRect(clip_.left, clip_.top, clip_.width(), clip_.height()));
 }
-
-QPainter& EffectSurface::painter()
-{
-    if (!painter_) {
-        painter_ = std::make_unique<QPainter>(target_);
-        painter_->setClipRect(QRect(clip_.left, clip_.top, std::max(clip_.width(), 0),
-                                    std::max(clip_.height(), 0)));
-    }
-    return *painter_;
-}
-
-void EffectSurface::endPainting() { painter_.reset(); }
 
 void EffectSurface::selectFont(const LogFont& font)
 {
@@ -90,15 +75,17 @@ void EffectSurface::drawText(int x, int y, const QString& text)
 {
     if (text.isEmpty() || target_->isNull())
         return;
-    QPainter& p = painter();
-    p.setFont(font_);
+    if (!mask_ || !mask_->isFor(font_, text))
+        mask_ = TextMask::cached(font_, text);
+    const QRect clip(clip_.left, clip_.top, clip_.width(), clip_.height());
     if (backgroundMode_ == BackgroundMode::Opaque) {
-        QFontMetrics m(font_, target_);
-        p.fillRect(QRect(x, y, m.horizontalAdvance(text), m.height()),
-                   QColor(toQRgb(backgroundColour_)));
+        const QRect cell = QRect(x, y, mask_->advance(), mask_->cellHeight()) & clip;
+        for (int r = cell.top(); r <= cell.bottom(); ++r) {
+            auto* row = reinterpret_cast<QRgb*>(target_->scanLine(r));
+            std::fill(row + cell.left(), row + cell.right() + 1, toQRgb(backgroundColour_));
+        }
     }
-    p.setPen(QColor(toQRgb(textColour_)));
-    p.drawText(QPoint(x, y + fontAscent_), text);
+    mask_->stamp(*target_, x, y, toQRgb(textColour_), clip);
 }
 
 OffscreenRaster EffectSurface::createRaster(int width, int height) const
@@ -111,7 +98,6 @@ bool EffectSurface::copyToRaster(int x, int y, int width, int height, OffscreenR
 {
     if (raster.isNull() || target_->isNull())
         return false;
-    endPainting();
     const int w = clipSpan(x, target_->width(), rasterX, raster.width(), width);
     const int h = clipSpan(y, target_->height(), rasterY, raster.height(), height);
     if (w == 0 || h == 0)
@@ -128,7 +114,6 @@ bool EffectSurface::copyFromRaster(const OffscreenRaster& raster, int rasterX, i
 {
     if (raster.isNull() || target_->isNull())
         return false;
-    endPainting();
     // Clip the destination to the clip rectangle, moving the source with it.
     int cx = x - clip_.left, cy = y - clip_.top;
     const int w = clipSpan(cx, clip_.width(), rasterX, raster.width(), width);

@@ -6,6 +6,7 @@
 #include "gdi/colour.h"
 #include "gdi/font.h"
 #include "gdi/raster.h"
+#include "gdi/text_mask.h"
 
 #include <QFont>
 #include <QImage>
@@ -13,9 +14,8 @@
 #include <QString>
 
 #include <memory>
+#include <memory>
 #include <optional>
-
-class QPainter;
 
 namespace gdi {
 
@@ -75,16 +75,14 @@ public:
     const QPalette& palette() const { return palette_; }
 
 private:
-    QPainter& painter();
-    void endPainting();
 
     QImage* target_;
     QPalette palette_;
     Rect clip_;
-    std::unique_ptr<QPainter> painter_;
     LogFont logFont_;
     QFont font_;
     int fontAscent_ = 0;
+    std::shared_ptr<const TextMask> mask_; // of the last text drawn
     ColorRef textColour_ = 0;
     ColorRef backgroundColour_ = 0x00FFFFFF;
     BackgroundMode backgroundMode_ = BackgroundMode::Opaque;

@@ -70,7 +70,7 @@ QFont toQFont(const LogFont& lf)
     installFaceSubstitutions();
     QFont font(lf.faceName.isEmpty() ? QStringLiteral("Arial") : lf.faceName);
     font.setStyleHint(styleHintOf(lf.pitchAndFamily),
-                      lf.quality == 3 ? QFont::NoAntialias : QFont::PreferDefault);
+                      lf.quality >= 4 ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setWeight(QFont::Weight(std::clamp(lf.weight == 0 ? 400 : lf.weight, 1, 1000)));
     font.setItalic(lf.italic);
     font.setUnderline(lf.underline);

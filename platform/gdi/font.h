@@ -23,7 +23,9 @@ struct LogFont {
     std::uint8_t charSet = 0;
     std::uint8_t outPrecision = 0;
     std::uint8_t clipPrecision = 0;
-    std::uint8_t quality = 0; // 3 turns antialiasing off
+    // 0..3 (default, draft, proof, non-antialiased) draw crisp one-colour
+    // glyphs, as the desktop did by default; 4 and up smooth them.
+    std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
     QString faceName;
 
