@@ -34,6 +34,7 @@ private:
 };
 
 // Points SDL at its "disk" driver writing into a file (call before audio starts).
+// The driver starts the file afresh each time the audio output opens.
 void useDiskAudio(const std::filesystem::path &outputFile);
 // Points SDL at its "dummy" driver: no sound hardware.
 void useNoAudio();
