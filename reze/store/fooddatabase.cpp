@@ -79,13 +79,14 @@ Status FoodDatabase::open(const QString& path)
 
 FoodRecord FoodDatabase::readFood(int record) const
 {
-    Q_ASSERT(record >= 1 && record <= count_);
+    if (!hasFood(record))
+        return FoodRecord();
     return foodRecordFromBytes(recordBytes(static_cast<std::uint32_t>(record - 1)));
 }
 
 Status FoodDatabase::writeFood(int record, const FoodRecord& food)
 {
-    if (record < 1 || record > count_)
+    if (!hasFood(record))
         return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
     const auto index = static_cast<std::uint32_t>(record - 1);
     const auto bytes = toBytes(food);
@@ -118,7 +119,7 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
 
 Status FoodDatabase::deleteFood(int record)
 {
-    if (record < 1 || record > count_)
+    if (!hasFood(record))
         return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
     const auto index = static_cast<std::uint32_t>(record - 1);
     const std::size_t offset = std::size_t(index) * kFoodRecordSize;

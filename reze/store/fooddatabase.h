@@ -36,7 +36,11 @@ public:
     // The number of whole records.
     int foodcount() const { return count_; }
 
-    // Record `record`, 1 <= record <= foodcount().
+    // True when `record` names a record: 1 <= record <= foodcount().
+    bool hasFood(int record) const { return record >= 1 && record <= count_; }
+
+    // Record `record`. A number that names no record (a stale one, after a
+    // deletion) gives a record that was never assigned: all NULs.
     FoodRecord readFood(int record) const;
 
     // Overwrites record `record`; foodcount() unchanged.

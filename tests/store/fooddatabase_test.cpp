@@ -76,6 +76,9 @@ TEST_F(FoodDatabaseTest, DeleteOfANumberThatNamesNothingChangesNothing)
         EXPECT_EQ(db.foodcount(), 2);
     }
     EXPECT_EQ(storetest::readBytes(path()), before);
+    EXPECT_EQ(db.readFood(3), store::FoodRecord());  // a stale number reads as never assigned
+    EXPECT_FALSE(db.writeFood(3, food("C")).ok());
+    EXPECT_EQ(storetest::readBytes(path()), before);
 }
 
 TEST_F(FoodDatabaseTest, AppendWritesTheNextRecordAndListsIt)

@@ -264,11 +264,6 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QLatin1String("--help")) && !args.contains(QLatin1String("build-reference")) &&
-        !args.contains(QLatin1String("add-food"))) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
     try {
         const int status = run(args);
         return std::fflush(stdout) == 0 ? status : 1;
