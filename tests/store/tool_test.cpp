@@ -211,6 +211,17 @@ TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
         EXPECT_EQ(r.err.count('\n'), 1);
     }
     EXPECT_TRUE(QDir(empty.path()).isEmpty());
+
+    // Files that cannot be read as record files.
+    QDir(empty.path()).mkdir("reze.dat");
+    QDir(empty.path()).mkdir("03062026Dinner");
+    for (const QStringList& args : {QStringList{"-C", empty.path(), "foods"},
+                                    QStringList{"-C", empty.path(), "meal", "03062026", "Dinner"},
+                                    QStringList{"-C", empty.path(), "remove", "03062026", "Dinner", "0"}}) {
+        const storetest::ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
 }
 
 TEST(DataToolFiles, HelpExplainsEveryCommand)

@@ -202,7 +202,7 @@ private:
     void openFoods()
     {
         if (!QFileInfo(foodsPath()).isFile())
-            refuse(QStringLiteral("%1 not found").arg(foodsPath()));
+            refuse(QStringLiteral("%1 is missing or not a file").arg(foodsPath()));
         check(db_.open(foodsPath()));
     }
 
