@@ -194,6 +194,9 @@ void Reze::buildControls()
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setFont(namedFont("Courier New", 9));
+    // Entries end in the padding of the serving field; the last few blanks
+    // may fall past the edge, which needs no scroll bar.
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     colourBase(List1, toolTipBackground);
     colourText(List1, darkGreen, QPalette::Text);
 
