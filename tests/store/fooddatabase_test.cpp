@@ -188,7 +188,7 @@ TEST_F(FoodDatabaseTest, ListOrderAfterChangesMatchesAFreshOpen)
 {
     openWith({"b", "A", "c"});
     std::srand(7);
-    const char* names[] = {"apple", "Apple", "APPLE", "b", "Banana", "", "zeta", "\xE9" "clair", "Eclair"};
+    const char* names[] = {"apple", "Apple", "APPLE", "b", "Banana", "", "zeta", ("\xE9" "clair"), "Eclair"};
     for (int step = 0; step < 300; ++step) {
         const QString name = QString::fromLatin1(names[std::rand() % 9]);
         const QString serving = QString::number(std::rand() % 3);
