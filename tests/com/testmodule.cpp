@@ -1,6 +1,13 @@
 // A module built only for the tests: one creatable dispatch class, Greeter,
 // with a string and a 16-bit property, a Boolean property and a method.
 #include <com/com.h>
+#include <com/connection.h>
+#include <com/container.h>
+#include <com/control.h>
+#include <com/stream.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "testmodule.h"
 
@@ -62,6 +69,184 @@ class Greeter : public com::implements<Greeter, com::dispatch<Greeter, IGreeterD
   VARIANT_BOOL loud_ = VARIANT_FALSE;
 };
 
+// The smallest windowless control: state is ForeColor (4 bytes after a
+// version word); it reads the ambient fore colour when created new.
+class TestControl
+    : public com::implements<TestControl, com::dispatch<TestControl, ITestControlDisp>, IOleObject, IOleControl,
+                             IViewObject2, IPersistStreamInit, ISpecifyPropertyPages, IConnectionPointContainer> {
+ public:
+  TestControl() : notify_(com::make<com::ConnectionPoint>(IID_IPropertyNotifySink, this)) {}
+  ~TestControl() override { notify_->detach(); }
+
+  HRESULT get_ForeColor(OLE_COLOR* out) {
+    *out = fore_;
+    return S_OK;
+  }
+  HRESULT put_ForeColor(OLE_COLOR v) {
+    fore_ = v;
+    dirty_ = true;
+    com::notifyChanged(*notify_, DISPID_FORECOLOR);
+    if (advise_) advise_->OnViewChange(DVASPECT_CONTENT, -1);
+    return S_OK;
+  }
+  HRESULT get_Abouts(LONG* out) {
+    *out = abouts_;
+    return S_OK;
+  }
+  HRESULT AboutBox() {
+    ++abouts_;
+    return S_OK;
+  }
+  static com::DispTable dispatchTable() {
+    using D = com::disp<TestControl>;
+    static const com::DispEntry table[] = {
+        D::property<&TestControl::get_ForeColor, &TestControl::put_ForeColor>(DISPID_FORECOLOR, u"ForeColor"),
+        D::property<&TestControl::get_Abouts>(1, u"Abouts"),
+        D::method<&TestControl::AboutBox>(DISPID_ABOUTBOX, u"AboutBox"),
+    };
+    return table;
+  }
+
+  // IOleObject
+  HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
+    site_ = com::ComPtr<IOleClientSite>(site);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** pp) override { return site_.copyTo(pp); }
+  HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override {
+    if (verb == OLEIVERB_PROPERTIES) {
+      CLSID pages[] = {CLSID_StockColorPage, CLSID_StockFontPage};
+      IUnknown* self = identity();
+      return OleCreatePropertyFrame(nullptr, 0, 0, u"Test Control", 1, &self, 2, pages, 0, 0, nullptr);
+    }
+    return verb >= OLEIVERB_INPLACEACTIVATE ? S_OK : OLEOBJ_S_INVALIDVERB;
+  }
+  HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* p) override { return GetClassID(p); }
+  HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL* s) override {
+    extent_ = *s;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL* s) override {
+    *s = extent_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* s) override {
+    *s = 0x20191;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+  // IOleControl
+  HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnMnemonic(MSG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override {
+    ambientChanges_++;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
+
+  // IViewObject2: fills the bounds, clipped to the surface, with ForeColor.
+  HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdc, LPCRECTL bounds, LPCRECTL,
+                                 BOOL (*)(ULONG_PTR), ULONG_PTR) override {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!hdc || !bounds || !hdc->bits) return E_INVALIDARG;
+    // 0x00BBGGRR to 0xFFRRGGBB
+    std::uint32_t px = 0xFF000000u | ((fore_ & 0xFF) << 16) | (fore_ & 0xFF00) | ((fore_ >> 16) & 0xFF);
+    for (LONG y = std::max(bounds->top, hdc->clip.top); y < std::min(bounds->bottom, hdc->clip.bottom); ++y)
+      for (LONG x = std::max(bounds->left, hdc->clip.left); x < std::min(bounds->right, hdc->clip.right); ++x)
+        std::memcpy(hdc->bits + y * hdc->stride + x * 4, &px, 4);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetAdvise(DWORD, DWORD, IAdviseSink* sink) override {
+    advise_ = com::ComPtr<IAdviseSink>(sink);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetAdvise(DWORD*, DWORD*, IAdviseSink** pp) override { return advise_.copyTo(pp); }
+  HRESULT STDMETHODCALLTYPE GetExtent(DWORD, LONG, DVTARGETDEVICE*, SIZEL* s) override {
+    *s = extent_;
+    return S_OK;
+  }
+
+  // IPersistStreamInit
+  HRESULT STDMETHODCALLTYPE GetClassID(CLSID* p) override {
+    *p = CLSID_TestControl;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
+  // Layout: version 16-bit (1), ForeColor 32-bit.
+  HRESULT STDMETHODCALLTYPE Load(IStream* s) override {
+    std::uint16_t version = 0;
+    std::uint32_t fore = 0;
+    HRESULT hr;
+    if (FAILED(hr = com::readU16(s, version)) || FAILED(hr = com::readU32(s, fore))) return hr;
+    if (version != 1) return E_FAIL;
+    fore_ = fore;
+    dirty_ = false;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Save(IStream* s, BOOL clear) override {
+    HRESULT hr;
+    if (FAILED(hr = com::writeU16(s, 1)) || FAILED(hr = com::writeU32(s, fore_))) return hr;
+    if (clear) dirty_ = false;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* p) override {
+    p->QuadPart = 6;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE InitNew() override {
+    fore_ = com::readAmbients(site_.get()).foreColor;
+    dirty_ = false;
+    return S_OK;
+  }
+
+  // ISpecifyPropertyPages
+  HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override {
+    pages->cElems = 2;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    pages->pElems[0] = CLSID_StockColorPage;
+    pages->pElems[1] = CLSID_StockFontPage;
+    return S_OK;
+  }
+
+  // IConnectionPointContainer
+  HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** pp) override {
+    *pp = nullptr;
+    if (riid != IID_IPropertyNotifySink) return CONNECT_E_NOCONNECTION;
+    *pp = notify_.copy();
+    return S_OK;
+  }
+
+ private:
+  OLE_COLOR fore_ = 0;
+  LONG abouts_ = 0;
+  int ambientChanges_ = 0;
+  bool dirty_ = false;
+  SIZEL extent_{2143, 450};
+  com::ComPtr<IOleClientSite> site_;
+  com::ComPtr<IAdviseSink> advise_;
+  com::ComPtr<com::ConnectionPoint> notify_;
+};
+
 const com::ClassEntry kClasses[] = {
     com::classEntry<Greeter>({.clsid = CLSID_TestGreeter,
                               .progId = "BrevalonTest.Greeter.1",
@@ -69,6 +254,13 @@ const com::ClassEntry kClasses[] = {
                               .versionIndependentProgId = "BrevalonTest.Greeter",
                               .version = "1.0",
                               .programmable = true}),
+    com::classEntry<TestControl>({.clsid = CLSID_TestControl,
+                                  .progId = "BrevalonTest.Control.1",
+                                  .userTypeName = "Test Control",
+                                  .control = true,
+                                  .toolboxBitmap = 1,
+                                  .version = "1.0",
+                                  .miscStatus = 0x20191}),
 };
 
 }  // namespace
