@@ -1,0 +1,165 @@
+#include "karvo/control.h"
+
+#include <com/stream.h>
+
+#include <QApplication>
+
+namespace karvo {
+
+HRESULT resultOf(StateError error)
+{
+    switch (error) {
+    case StateError::None: return S_OK;
+    case StateError::Truncated: return STG_E_READFAULT;
+    case StateError::UnknownVersion: return STG_E_INVALIDHEADER;
+    case StateError::UnknownStockMask:
+    case StateError::UnknownFontObject:
+    case StateError::BadFontData: return ERROR_INVALID_DATA_HR;
+    }
+    return E_FAIL;
+}
+
+QString toQString(BSTR text)
+{
+    const std::u16string_view v = com::view(text);
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
+
+BSTR toBstr(const QString& text)
+{
+    return com::allocBstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+}
+
+StoredFont defaultAmbientFont()
+{
+    StoredFont f;
+    f.name = QStringLiteral("MS Sans Serif");
+    f.size = 82500; // 8.25 points
+    f.weight = 400;
+    return f;
+}
+
+namespace {
+
+// Reads from the stream exactly as many bytes as the layout asks for.
+class StreamSource final : public ByteSource {
+public:
+    explicit StreamSource(IStream* stream) : stream_(stream) {}
+    bool read(std::span<std::uint8_t> out) override
+    {
+        return out.empty() || SUCCEEDED(com::readExact(stream_, out.data(), ULONG(out.size())));
+    }
+
+private:
+    IStream* stream_;
+};
+
+} // namespace
+
+HRESULT loadFromStream(ControlCore& core, StockFont& font, IStream* stream)
+{
+    if (!stream)
+        return E_POINTER;
+    const std::int64_t start = com::streamPosition(stream);
+    StreamSource source(stream);
+    const StateError error = core.load(source);
+    // A refused state leaves the stream where it was, as well as the control.
+    if (error != StateError::None) {
+        if (start >= 0)
+            com::seekTo(stream, std::uint64_t(start));
+        return resultOf(error);
+    }
+    font.reset(core.stockFont());
+    return S_OK;
+}
+
+HRESULT saveToStream(ControlCore& core, IStream* stream, bool clearDirty)
+{
+    if (!stream)
+        return E_POINTER;
+    const std::vector<std::uint8_t> bytes = core.save(false);
+    const HRESULT hr = com::writeAll(stream, bytes.data(), ULONG(bytes.size()));
+    if (SUCCEEDED(hr) && clearDirty)
+        core.save(true);
+    return hr;
+}
+
+namespace {
+
+bool readBag(IPropertyBag* bag, const char16_t* name, VARTYPE vt, com::Variant& out, IErrorLog* log)
+{
+    out.clear();
+    out.vt = vt;
+    return SUCCEEDED(bag->Read(name, out.ptr(), log)) && out.vt == vt;
+}
+
+HRESULT writeBag(IPropertyBag* bag, const char16_t* name, com::Variant value)
+{
+    return bag->Write(name, value.ptr());
+}
+
+} // namespace
+
+// The keys of text-based persistence: the stock properties under their
+// names, then the control's own values. A missing key keeps its default.
+HRESULT loadFromBag(ControlCore& core, StockFont& font, IPropertyBag* bag, IErrorLog* log)
+{
+    if (!bag)
+        return E_POINTER;
+    font.reset(defaultAmbientFont());
+    core.initNew(defaultAmbientFont());
+    StoredState s = core.storedState();
+    com::Variant v;
+    if (readBag(bag, u"_ExtentX", VT_I4, v, log))
+        s.extentWidth = v.lVal;
+    if (readBag(bag, u"_ExtentY", VT_I4, v, log))
+        s.extentHeight = v.lVal;
+    if (readBag(bag, u"Text", VT_BSTR, v, log))
+        s.text = toQString(v.bstrVal);
+    if (readBag(bag, u"ForeColor", VT_I4, v, log))
+        s.foreColor = std::uint32_t(v.lVal);
+    if (readBag(bag, u"BackColor", VT_I4, v, log))
+        s.backColor = std::uint32_t(v.lVal);
+    if (readBag(bag, u"Font", VT_DISPATCH, v, log) && v.pdispVal && SUCCEEDED(font.assign(v.pdispVal)))
+        s.font = font.attributes();
+    if (core.effect() == Effect::Shadow) {
+        if (readBag(bag, u"ShadowLength", VT_I2, v, log))
+            s.shadowLength = v.iVal;
+        if (readBag(bag, u"ShadowDirection", VT_I2, v, log))
+            s.shadowDirection = v.iVal;
+    }
+    if (readBag(bag, u"FontChange", VT_I2, v, log))
+        s.fontChange = v.iVal;
+    core.applyStoredState(s);
+    font.reset(core.stockFont());
+    return S_OK;
+}
+
+HRESULT saveToBag(ControlCore& core, const StockFont& font, IPropertyBag* bag)
+{
+    if (!bag)
+        return E_POINTER;
+    const StoredState s = core.storedState();
+    HRESULT hr = S_OK;
+    auto put = [&](const char16_t* name, com::Variant value) {
+        if (SUCCEEDED(hr))
+            hr = writeBag(bag, name, std::move(value));
+    };
+    put(u"_ExtentX", com::Variant::i4(s.extentWidth));
+    put(u"_ExtentY", com::Variant::i4(s.extentHeight));
+    put(u"Text", com::Variant::str(std::u16string_view(reinterpret_cast<const char16_t*>(s.text.utf16()),
+                                                       std::size_t(s.text.size()))));
+    put(u"ForeColor", com::Variant::i4(LONG(s.foreColor)));
+    put(u"BackColor", com::Variant::i4(LONG(s.backColor)));
+    com::ComPtr<IDispatch> fontDisp;
+    if (SUCCEEDED(font.get(fontDisp.put())))
+        put(u"Font", com::Variant::dispatch(fontDisp.get()));
+    if (core.effect() == Effect::Shadow) {
+        put(u"ShadowLength", com::Variant::i2(s.shadowLength));
+        put(u"ShadowDirection", com::Variant::i2(s.shadowDirection));
+    }
+    put(u"FontChange", com::Variant::i2(s.fontChange));
+    return hr;
+}
+
+} // namespace karvo

@@ -1,0 +1,239 @@
+// The module through its real load: registration, creation, properties by
+// dispatch identifier, stored state.
+#include "module_fixture.h"
+
+#include "karvo/ids.h"
+#include "karvo/stored_state.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string key(const GUID& g) { return "CLSID\\" + com::toString(g); }
+
+TEST_F(KarvoModule, RegistersEveryClassOnceWithItsValues)
+{
+    ASSERT_EQ(call("DllRegisterServer"), S_OK); // a second time
+    const com::reg::Tree reg = registry();
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        const std::string k = key(c.clsid);
+        EXPECT_EQ(reg.string(k), c.userTypeName);
+        EXPECT_EQ(reg.string(k + "\\ProgID"), c.progId);
+        EXPECT_EQ(reg.string(k + "\\InprocServer32", "ThreadingModel"), "Apartment");
+        EXPECT_TRUE(reg.exists(k + "\\Control"));
+        EXPECT_FALSE(reg.exists(k + "\\Insertable"));
+        EXPECT_EQ(reg.string(k + "\\MiscStatus\\1"), "131473");
+        EXPECT_EQ(reg.string(k + "\\TypeLib"), com::toString(karvo::libraryId));
+        EXPECT_EQ(reg.string(k + "\\Version"), "1.0");
+        EXPECT_EQ(reg.string(k + "\\ToolboxBitmap32"),
+                  *reg.string(k + "\\InprocServer32") + ", " + std::to_string(c.toolboxBitmap));
+        EXPECT_EQ(reg.string(std::string(c.progId) + "\\CLSID"), com::toString(c.clsid));
+    }
+    for (const karvo::PageIds& p : karvo::pageIds) {
+        EXPECT_EQ(reg.string(key(p.clsid)), p.userTypeName);
+        EXPECT_FALSE(reg.exists(p.progId));
+    }
+    // One set of entries: registering again changed nothing.
+    const auto keys = reg.allKeys();
+    ASSERT_EQ(call("DllRegisterServer"), S_OK);
+    EXPECT_EQ(registry().allKeys(), keys);
+}
+
+TEST_F(KarvoModule, UnregisteringRemovesEveryEntry)
+{
+    ASSERT_EQ(call("DllUnregisterServer"), S_OK);
+    const com::reg::Tree reg = registry();
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        EXPECT_FALSE(reg.exists(key(c.clsid)));
+        EXPECT_FALSE(reg.exists(c.progId));
+    }
+    for (const karvo::PageIds& p : karvo::pageIds)
+        EXPECT_FALSE(reg.exists(key(p.clsid)));
+    for (const std::string& k : reg.allKeys())
+        EXPECT_EQ(k.find(com::toString(karvo::libraryId)), std::string::npos) << k;
+}
+
+TEST_F(KarvoModule, CreatesEachControlByClassAndRefusesOthers)
+{
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        com::ComPtr<IUnknown> u;
+        ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, u.put_void()), S_OK)
+            << c.progId;
+        // Each answers its own dispatch interface and no other control's.
+        void* p = nullptr;
+        EXPECT_EQ(u->QueryInterface(c.dispatchIid, &p), S_OK);
+        static_cast<IUnknown*>(p)->Release();
+        const auto& other = karvo::controlIds[(std::size_t(c.effect)) % 5];
+        EXPECT_EQ(u->QueryInterface(other.dispatchIid, &p), E_NOINTERFACE);
+        EXPECT_EQ(p, nullptr);
+    }
+    com::ComPtr<IUnknown> u;
+    const CLSID unknown = com::guid("01D5DA1A-97D9-4B36-AD9E-805DAD106BBE");
+    EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, u.put_void()),
+              REGDB_E_CLASSNOTREG);
+
+    auto* getClassObject = reinterpret_cast<PFN_DllGetClassObject>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetClassObject"));
+    ASSERT_NE(getClassObject, nullptr);
+    void* factory = reinterpret_cast<void*>(1);
+    EXPECT_EQ(getClassObject(unknown, IClassFactory::iid, &factory), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(factory, nullptr);
+}
+
+TEST_F(KarvoModule, NewControlsHaveTheirDefaults)
+{
+    struct Case {
+        const char* progId;
+        const char16_t* text;
+        OLE_COLOR fore;
+        OLE_COLOR back;
+    };
+    for (const Case& c : {Case{"KARVO.Karvo1Ctrl.1", u"Shadow", 0x0000FFFF, 0x00FF0000},
+                          Case{"KARVO.Karvo2Ctrl.1", u"Outline", 0x8000000F, 0x00FF00FF},
+                          Case{"KARVO.Karvo3Ctrl.1", u"Convex", 0x0000FFFF, 0x0000FF00},
+                          Case{"KARVO.Karvo4Ctrl.1", u"Concave", 0x00FF00FF, 0x00008080},
+                          Case{"KARVO.Karvo5Ctrl.1", u"Semi Transparent Background", 0x0000FFFF, 0x00008000}}) {
+        auto d = createNew(c.progId);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(text(d.get()), c.text);
+        EXPECT_EQ(OLE_COLOR(get(d.get(), DISPID_FORECOLOR).lVal), c.fore) << c.progId;
+        EXPECT_EQ(OLE_COLOR(get(d.get(), DISPID_BACKCOLOR).lVal), c.back) << c.progId;
+        EXPECT_EQ(d.as<IPersistStreamInit>()->IsDirty(), S_FALSE);
+    }
+    auto shadow = createNew("KARVO.Karvo1Ctrl.1");
+    EXPECT_EQ(get(shadow.get(), karvo::dispidShadowLength).iVal, 5);
+    EXPECT_EQ(get(shadow.get(), karvo::dispidShadowDirection).iVal, 2);
+    EXPECT_EQ(get(shadow.get(), karvo::dispidTimer).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(KarvoModule, SetsTextAndForeColorByDispatchIdentifier)
+{
+    auto d = createNew("KARVO.Karvo4Ctrl.1");
+    ASSERT_EQ(com::putProperty(d.get(), DISPID_FORECOLOR, com::Variant::i4(192)), S_OK);
+    ASSERT_EQ(com::putProperty(d.get(), DISPID_TEXT, com::Variant::str(u"Version 1.0.1   ")), S_OK);
+    EXPECT_EQ(get(d.get(), DISPID_FORECOLOR).lVal, 192);
+    EXPECT_EQ(text(d.get()), u"Version 1.0.1   ");
+    EXPECT_EQ(d.as<IPersistStreamInit>()->IsDirty(), S_OK);
+    // Properties a Karvo4 does not have.
+    com::Variant v;
+    EXPECT_EQ(com::getProperty(d.get(), karvo::dispidShadowLength, &v), DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(KarvoModule, SavesEachKindInTheStoredLayout)
+{
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        auto d = createNew(c.progId);
+        ASSERT_TRUE(d);
+        const Bytes bytes = save(d.get());
+        karvo::MemorySource source(bytes);
+        karvo::StoredState s;
+        ASSERT_EQ(karvo::decodeState(c.effect, source, s), karvo::StateError::None) << c.progId;
+        EXPECT_EQ(source.consumed(), bytes.size());
+        const QString name = QString::fromLatin1(karvo::effectInfo(c.effect).name);
+        EXPECT_EQ(s.text, name);
+        EXPECT_EQ(s.font.name, "MS Sans Serif");
+        const std::size_t stock = 16 + 1 + std::size_t(name.size()) + 4 + 4 + 1 + 16 + 11 + 13;
+        EXPECT_EQ(bytes.size(), stock + (c.effect == karvo::Effect::Shadow ? 6 : 2)) << c.progId;
+        EXPECT_EQ(d.as<IPersistStreamInit>()->IsDirty(), S_FALSE);
+    }
+    auto concave = createNew("KARVO.Karvo4Ctrl.1");
+    EXPECT_EQ(save(concave.get()).size(), 75u);
+}
+
+TEST_F(KarvoModule, TimerChangesNoSavedByte)
+{
+    auto d = createNew("KARVO.Karvo1Ctrl.1");
+    const Bytes before = save(d.get());
+    ASSERT_EQ(com::putProperty(d.get(), karvo::dispidTimer, com::Variant::boolean(true)), S_OK);
+    EXPECT_EQ(get(d.get(), karvo::dispidTimer).boolVal, VARIANT_TRUE);
+    EXPECT_EQ(save(d.get()), before);
+}
+
+TEST_F(KarvoModule, RefusesBadStoredStateAndKeepsItsOwn)
+{
+    auto d = createNew("KARVO.Karvo4Ctrl.1");
+    const Bytes good = save(d.get());
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        HRESULT expected;
+    };
+    Bytes newer = good;
+    newer[2] = 2;
+    Bytes pastEnd = good;
+    pastEnd[16] = 250;
+    for (const Case& c : {Case{"short", Bytes(good.begin(), good.begin() + 40), STG_E_READFAULT},
+                          Case{"length past the end", pastEnd, STG_E_READFAULT},
+                          Case{"unknown version", newer, STG_E_INVALIDHEADER}, Case{"empty", {}, STG_E_READFAULT}}) {
+        auto persist = d.as<IPersistStreamInit>();
+        com::ComPtr<IStream> s = com::memoryStream(c.bytes);
+        EXPECT_EQ(persist->Load(s.get()), c.expected) << c.what;
+        EXPECT_EQ(com::streamPosition(s.get()), 0) << c.what;
+        EXPECT_EQ(text(d.get()), u"Concave") << c.what;
+    }
+}
+
+TEST_F(KarvoModule, ChangingTheFontSwitchesToItAndIsSaved)
+{
+    auto d = createNew("KARVO.Karvo4Ctrl.1");
+    com::Variant fontVar = get(d.get(), DISPID_FONT);
+    ASSERT_EQ(fontVar.vt, VT_DISPATCH);
+    auto font = com::ComPtr<IDispatch>(fontVar.pdispVal).as<IFont>();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(save(d.get()).back(), 0); // FontChange 0
+    CY size{180000};
+    ASSERT_EQ(font->put_Size(size), S_OK);
+    const Bytes bytes = save(d.get());
+    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{1, 0}));
+
+    // Assigning another font object keeps a copy of it.
+    auto other = createNew("KARVO.Karvo3Ctrl.1");
+    com::ComPtr<IFont> given = com::createFont(u"Tahoma", 120000);
+    ASSERT_EQ(com::putProperty(other.get(), DISPID_FONT, com::Variant::dispatch(given.as<IDispatch>().get())), S_OK);
+    ASSERT_EQ(given->put_Size(CY{300000}), S_OK);
+    const Bytes saved = save(other.get());
+    karvo::MemorySource source(saved);
+    karvo::StoredState s;
+    ASSERT_EQ(karvo::decodeState(karvo::Effect::Convex, source, s), karvo::StateError::None);
+    EXPECT_EQ(s.font.name, "Tahoma");
+    EXPECT_EQ(s.font.size, 120000u);
+    EXPECT_EQ(s.fontChange, 1);
+}
+
+TEST_F(KarvoModule, ShadowLengthReadsBackAsSetUntilPainted)
+{
+    auto d = createNew("KARVO.Karvo1Ctrl.1");
+    ASSERT_EQ(com::putProperty(d.get(), karvo::dispidShadowLength, com::Variant::i4(100)), S_OK);
+    EXPECT_EQ(get(d.get(), karvo::dispidShadowLength).iVal, 100);
+    ASSERT_EQ(com::putProperty(d.get(), karvo::dispidShadowDirection, com::Variant::i4(-7)), S_OK);
+    EXPECT_EQ(get(d.get(), karvo::dispidShadowDirection).iVal, -7);
+}
+
+TEST_F(KarvoModule, PropertyBagRoundTrip)
+{
+    auto d = createNew("KARVO.Karvo1Ctrl.1");
+    ASSERT_EQ(com::putProperty(d.get(), DISPID_TEXT, com::Variant::str(u"Bag \"text\"")), S_OK);
+    ASSERT_EQ(com::putProperty(d.get(), karvo::dispidShadowLength, com::Variant::i4(-3)), S_OK);
+    auto bag = com::make<com::PropertyBag>();
+    ASSERT_EQ(d.as<IPersistPropertyBag>()->Save(bag.get(), TRUE, TRUE), S_OK);
+    const std::string text = bag->text();
+    EXPECT_NE(text.find("ShadowLength = -3"), std::string::npos) << text;
+    EXPECT_NE(text.find("BeginProperty Font"), std::string::npos) << text;
+
+    com::ComPtr<com::PropertyBag> parsed;
+    ASSERT_EQ(com::PropertyBag::parse(text, parsed), S_OK);
+    auto copy = create("KARVO.Karvo1Ctrl.1");
+    ASSERT_EQ(copy.as<IPersistPropertyBag>()->Load(parsed.get(), nullptr), S_OK);
+    EXPECT_EQ(this->text(copy.get()), u"Bag \"text\"");
+    EXPECT_EQ(get(copy.get(), karvo::dispidShadowLength).iVal, -3);
+    EXPECT_EQ(get(copy.get(), karvo::dispidShadowDirection).iVal, 2);
+
+    // Own values missing from the bag take their defaults.
+    com::ComPtr<com::PropertyBag> bare;
+    ASSERT_EQ(com::PropertyBag::parse("Text = \"x\"\n", bare), S_OK);
+    auto fresh = create("KARVO.Karvo1Ctrl.1");
+    ASSERT_EQ(fresh.as<IPersistPropertyBag>()->Load(bare.get(), nullptr), S_OK);
+    EXPECT_EQ(get(fresh.get(), karvo::dispidShadowLength).iVal, 5);
+    EXPECT_EQ(this->text(fresh.get()), u"x");
+}
+
+} // namespace
