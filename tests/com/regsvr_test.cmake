@@ -26,7 +26,7 @@ endif()
 # A malformed registry: the module's registration fails with the HRESULT in hex.
 file(WRITE ${WORKDIR}/registry.reg "REGEDIT4\n\nbroken\n")
 execute_process(COMMAND ${REGSVR} ${MODULE} RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(rc EQUAL 0 OR NOT err MATCHES "0x80040201")
+if(rc EQUAL 0 OR NOT err MATCHES "0x80040200")
   message(FATAL_ERROR "expected SELFREG_E_CLASS, got ${rc}: ${err}")
 endif()
 file(READ ${WORKDIR}/registry.reg text)

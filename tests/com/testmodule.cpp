@@ -5,6 +5,7 @@
 #include <com/container.h>
 #include <com/control.h>
 #include <com/stream.h>
+#include <com/typelib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -252,6 +253,7 @@ const com::ClassEntry kClasses[] = {
                               .progId = "BrevalonTest.Greeter.1",
                               .userTypeName = "Test Greeter",
                               .versionIndependentProgId = "BrevalonTest.Greeter",
+                              .typeLib = &LIBID_BrevalonTest,
                               .version = "1.0",
                               .programmable = true}),
     com::classEntry<TestControl>({.clsid = CLSID_TestControl,
@@ -259,6 +261,7 @@ const com::ClassEntry kClasses[] = {
                                   .userTypeName = "Test Control",
                                   .control = true,
                                   .toolboxBitmap = 1,
+                                  .typeLib = &LIBID_BrevalonTest,
                                   .version = "1.0",
                                   .miscStatus = 0x20191}),
 };
@@ -267,5 +270,47 @@ const com::ClassEntry kClasses[] = {
 
 HRESULT DllGetClassObject(REFCLSID c, REFIID i, void** p) { return com::getClassObject(kClasses, c, i, p); }
 HRESULT DllCanUnloadNow() { return com::moduleCanUnloadNow(); }
-HRESULT DllRegisterServer() { return com::registerServer(kClasses); }
-HRESULT DllUnregisterServer() { return com::unregisterServer(kClasses); }
+
+const com::TypeLibDesc& library() {
+  static const com::TypeLibDesc lib = [] {
+    com::TypeLibDesc l;
+    l.name = "BrevalonTestLib";
+    l.libid = LIBID_BrevalonTest;
+    l.lcid = 0x0409;
+    l.flags = LIBFLAG_FCONTROL;
+    l.helpString = "Brevalon test module";
+    l.helpFile = "test.hlp";
+    l.imports = {"stdole2.tlb"};
+    l.interfaces.push_back({"IGreeterDisp", IGreeterDisp::iid, TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE, true,
+                            "Dispatch interface for Greeter",
+                            {{"Name", 1, com::MemberKind::Property, VT_BSTR, "", 0, false, {}, ""},
+                             {"Count", 2, com::MemberKind::Property, VT_I2, "", 0, false, {}, ""},
+                             {"Loud", 3, com::MemberKind::Property, VT_BOOL, "", 0, false, {}, ""},
+                             {"Greet",
+                              4,
+                              com::MemberKind::Method,
+                              VT_BSTR,
+                              "",
+                              0,
+                              false,
+                              {{"who", VT_BSTR, "", PARAMFLAG_FIN}, {"times", VT_I4, "", PARAMFLAG_FIN}},
+                              ""},
+                             {"Reset", 5, com::MemberKind::Method, VT_EMPTY, "", 0, false, {}, ""}}});
+    l.interfaces.push_back(
+        {"ITestControlDisp", ITestControlDisp::iid, TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE, true,
+         "Dispatch interface for Test Control",
+         {{"ForeColor", DISPID_FORECOLOR, com::MemberKind::Property, VT_UI4, "OLE_COLOR",
+           FUNCFLAG_FBINDABLE | FUNCFLAG_FREQUESTEDIT, false, {}, ""},
+          {"AboutBox", DISPID_ABOUTBOX, com::MemberKind::Method, VT_EMPTY, "", 0, false, {}, ""}}});
+    l.coclasses.push_back({"Greeter", CLSID_TestGreeter, TYPEFLAG_FCANCREATE, "Test Greeter",
+                           {{"IGreeterDisp", IGreeterDisp::iid, IMPLTYPEFLAG_FDEFAULT}}});
+    l.coclasses.push_back({"TestControl", CLSID_TestControl, TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL,
+                           "Test Control", {{"ITestControlDisp", ITestControlDisp::iid, IMPLTYPEFLAG_FDEFAULT}}});
+    return l;
+  }();
+  return lib;
+}
+
+const com::TypeLibDesc* DllGetTypeLibDescription() { return &library(); }
+HRESULT DllRegisterServer() { return com::registerServer(kClasses, library()); }
+HRESULT DllUnregisterServer() { return com::unregisterServer(kClasses, library()); }

@@ -9,3 +9,5 @@ COM_DISPINTERFACE(IGreeterDisp, "5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C02");
 // A windowless test control: fills its rectangle with ForeColor.
 constexpr CLSID CLSID_TestControl = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C03");
 COM_DISPINTERFACE(ITestControlDisp, "5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C04");
+
+constexpr GUID LIBID_BrevalonTest = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C00");

@@ -25,6 +25,7 @@ void removeClass(reg::Tree& t, const ClassInfo& info) {
     if (owner && parseGuid(*owner) == std::optional<GUID>(info.clsid)) t.deleteKey(progId);
   }
   t.deleteKey("CLSID\\" + clsid);
+  if (t.exists("CLSID") && t.subkeys("CLSID").empty()) t.deleteKey("CLSID");  // leave no empty container
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "com/server.h"
 #include "com/stream.h"
 #include "com/surface.h"
+#include "com/typelib.h"
 #include "com/types.h"
 #include "com/unknown.h"
 #include "com/variant.h"
