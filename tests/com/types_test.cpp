@@ -113,6 +113,7 @@ TEST(Bstr, Utf8AndAnsi) {
   EXPECT_EQ(com::fromUtf8("Grüße €"), u"Grüße €");
   EXPECT_EQ(com::toAnsi(u"é€\u4E00"), "\xE9\x80?");
   EXPECT_EQ(com::fromAnsi("\xE9\x80"), u"é€");
+  EXPECT_EQ(com::toAnsi(com::fromAnsi("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");  // unassigned bytes survive
 }
 
 namespace {

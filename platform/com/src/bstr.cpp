@@ -206,7 +206,7 @@ std::string toAnsi(std::u16string_view s) {
     }
     char r = '?';
     for (int i = 0; i < 32; ++i)
-      if (kCp1252High[i] && kCp1252High[i] == c) r = static_cast<char>(0x80 + i);
+      if (kCp1252High[i] ? kCp1252High[i] == c : c == 0x80 + i) r = static_cast<char>(0x80 + i);
     out.push_back(r);
   }
   return out;

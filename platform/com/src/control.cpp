@@ -56,21 +56,26 @@ AmbientValues readAmbients(IOleClientSite* site) {
   AmbientValues a;
   if (!site) return a;
   Variant v;
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_BACKCOLOR, &v)) &&
+  // readAmbient initialises its out-variant: clear what the last read left.
+  auto read = [&](DISPID id) {
+    v.clear();
+    return readAmbient(site, id, &v);
+  };
+  if (SUCCEEDED(read(DISPID_AMBIENT_BACKCOLOR)) &&
       SUCCEEDED(VariantChangeType(&v, &v, 0, VT_I4)))
     a.backColor = v.ulVal;
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_FORECOLOR, &v)) &&
+  if (SUCCEEDED(read(DISPID_AMBIENT_FORECOLOR)) &&
       SUCCEEDED(VariantChangeType(&v, &v, 0, VT_I4)))
     a.foreColor = v.ulVal;
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_FONT, &v)) && (v.vt == VT_DISPATCH || v.vt == VT_UNKNOWN) &&
+  if (SUCCEEDED(read(DISPID_AMBIENT_FONT)) && (v.vt == VT_DISPATCH || v.vt == VT_UNKNOWN) &&
       v.punkVal)
     a.font = ComPtr<IUnknown>(v.punkVal);
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_USERMODE, &v)) &&
+  if (SUCCEEDED(read(DISPID_AMBIENT_USERMODE)) &&
       SUCCEEDED(VariantChangeType(&v, &v, 0, VT_BOOL)))
     a.userMode = v.boolVal != 0;
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_LOCALEID, &v)) && SUCCEEDED(VariantChangeType(&v, &v, 0, VT_I4)))
+  if (SUCCEEDED(read(DISPID_AMBIENT_LOCALEID)) && SUCCEEDED(VariantChangeType(&v, &v, 0, VT_I4)))
     a.localeId = v.ulVal;
-  if (SUCCEEDED(readAmbient(site, DISPID_AMBIENT_DISPLAYNAME, &v)) && v.vt == VT_BSTR)
+  if (SUCCEEDED(read(DISPID_AMBIENT_DISPLAYNAME)) && v.vt == VT_BSTR)
     a.displayName = view(v.bstrVal);
   v.clear();
   return a;

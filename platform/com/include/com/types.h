@@ -289,6 +289,11 @@ enum VARENUM : VARTYPE {
 struct IUnknown;
 struct IDispatch;
 
+struct BRECORD {
+  void* pvRecord;
+  void* pRecInfo;
+};
+
 // 24 bytes on x86-64: the type code and three reserved words, then the value
 // at offset 8 (16 bytes, the size of the two-pointer record form).
 struct VARIANT {
@@ -327,10 +332,7 @@ struct VARIANT {
     ULONGLONG ullVal;
     INT intVal;
     UINT uintVal;
-    struct {
-      void* pvRecord;
-      void* pRecInfo;
-    } brecVal;
+    BRECORD brecVal;
   };
 };
 using VARIANTARG = VARIANT;
