@@ -2,7 +2,11 @@
 
 #include <com/stream.h>
 
-#include <QApplication>
+#include <com/font.h>
+
+#include <QGuiApplication>
+
+#include <cstring>
 
 namespace karvo {
 
@@ -37,6 +41,98 @@ StoredFont defaultAmbientFont()
     f.size = 82500; // 8.25 points
     f.weight = 400;
     return f;
+}
+
+namespace {
+
+// Text needs a QGuiApplication. A host that is not a Qt program has none;
+// the module then makes one of its own, off-screen, on the calling thread
+// (controls are used on the thread that created them).
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "karvo";
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[] = {name, platformOption, offscreen, nullptr};
+    argc = 3;
+    new QGuiApplication(argc, argv);
+}
+
+} // namespace
+
+HRESULT drawOnSurface(ControlCore& core, HDC hdc, LPCRECTL bounds)
+{
+    if (!hdc || !bounds)
+        return E_POINTER;
+    if (hdc->cbSize < sizeof(DRAWSURFACE) || !hdc->bits || hdc->width <= 0 || hdc->height <= 0 ||
+        hdc->stride < hdc->width * 4)
+        return E_INVALIDARG;
+    QImage::Format format;
+    switch (hdc->format) {
+    case SURFACE_RGB32: format = QImage::Format_RGB32; break;
+    case SURFACE_ARGB32_PREMULTIPLIED: format = QImage::Format_ARGB32_Premultiplied; break;
+    default: return E_INVALIDARG;
+    }
+    ensureGuiApplication();
+    // The container's pixels, not a copy.
+    QImage image(hdc->bits, hdc->width, hdc->height, hdc->stride, format);
+    gdi::EffectSurface surface(image);
+    surface.setClip({hdc->clip.left, hdc->clip.top, hdc->clip.right, hdc->clip.bottom});
+    core.paint(surface, {bounds->left, bounds->top, bounds->right, bounds->bottom});
+    return S_OK;
+}
+
+HRESULT propertyPages(CAUUID* pages)
+{
+    if (!pages)
+        return E_POINTER;
+    pages->cElems = 0;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    if (!pages->pElems)
+        return E_OUTOFMEMORY;
+    pages->pElems[0] = colourPageId;
+    pages->pElems[1] = fontPageId;
+    pages->cElems = 2;
+    return S_OK;
+}
+
+HRESULT showPropertyFrame(IUnknown* control, Effect effect)
+{
+    CLSID pages[] = {colourPageId, fontPageId};
+    const std::u16string caption = com::fromUtf8(idsOf(effect).userTypeName);
+    IUnknown* objects[] = {control};
+    return OleCreatePropertyFrame(nullptr, 0, 0, caption.c_str(), 1, objects, 2, pages, 0x0409, 0, nullptr);
+}
+
+HRESULT userTypeOf(Effect effect, LPOLESTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    const std::u16string name = com::fromUtf8(idsOf(effect).userTypeName);
+    *out = static_cast<LPOLESTR>(CoTaskMemAlloc((name.size() + 1) * sizeof(OLECHAR)));
+    if (!*out)
+        return E_OUTOFMEMORY;
+    std::memcpy(*out, name.c_str(), (name.size() + 1) * sizeof(OLECHAR));
+    return S_OK;
+}
+
+StoredFont ambientFontOf(const com::AmbientValues& ambient)
+{
+    if (!ambient.font)
+        return defaultAmbientFont();
+    auto font = ambient.font.as<IFont>();
+    if (!font)
+        return defaultAmbientFont();
+    // Read through a stock font holder so one rule turns attributes into
+    // stored form.
+    StockFont holder(nullptr);
+    com::ComPtr<IDispatch> disp = ambient.font.as<IDispatch>();
+    if (!disp || FAILED(holder.assign(disp.get())))
+        return defaultAmbientFont();
+    return holder.attributes();
 }
 
 namespace {

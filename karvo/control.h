@@ -6,6 +6,7 @@
 
 #include <com/com.h>
 #include <com/connection.h>
+#include <com/control.h>
 #include <com/persist.h>
 
 #include "karvo/control_core.h"
@@ -28,13 +29,22 @@ bool showAboutBox(Effect effect);
 // Property-bag persistence of one control, under the stored names.
 HRESULT loadFromBag(ControlCore& core, StockFont& font, IPropertyBag* bag, IErrorLog* log);
 HRESULT saveToBag(ControlCore& core, const StockFont& font, IPropertyBag* bag);
+// Windowless drawing onto the container's surface.
+HRESULT drawOnSurface(ControlCore& core, HDC surface, LPCRECTL bounds);
+// The Properties verb: the property frame with the colour and font pages.
+HRESULT showPropertyFrame(IUnknown* control, Effect effect);
+HRESULT propertyPages(CAUUID* pages);
+HRESULT userTypeOf(Effect effect, LPOLESTR* out);
+// The site's ambient font as stored attributes, or the default font.
+StoredFont ambientFontOf(const com::AmbientValues& ambient);
 // Stream persistence through the stored layout.
 HRESULT loadFromStream(ControlCore& core, StockFont& font, IStream* stream);
 HRESULT saveToStream(ControlCore& core, IStream* stream, bool clearDirty);
 
 template <class Derived, class DispI>
 class KarvoControl : public com::implements<Derived, com::dispatch<Derived, DispI>, IPersistStreamInit,
-                                            IPersistPropertyBag, IConnectionPointContainer>,
+                                            IPersistPropertyBag, IConnectionPointContainer, IOleObject,
+                                            IOleControl, IViewObject2, ISpecifyPropertyPages>,
                      private ControlEvents {
 public:
     explicit KarvoControl(Effect effect)
@@ -107,7 +117,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE InitNew() override
     {
-        const StoredFont ambient = defaultAmbientFont();
+        const StoredFont ambient = ambientFontOf(com::readAmbients(site_.get()));
         font_.reset(ambient);
         core_.initNew(ambient);
         return S_OK;
@@ -142,6 +152,158 @@ public:
         return S_OK;
     }
 
+    // IOleObject
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override
+    {
+        site_ = com::ComPtr<IOleClientSite>(site);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = site_.get();
+        if (*out)
+            (*out)->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override
+    {
+        switch (verb) {
+        case OLEIVERB_PROPERTIES:
+            return showPropertyFrame(this->identity(), core_.effect());
+        case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+        case OLEIVERB_HIDE:
+        case OLEIVERB_UIACTIVATE:
+        case OLEIVERB_INPLACEACTIVATE:
+            return S_OK; // windowless: nothing to activate
+        default:
+            return OLEOBJ_E_INVALIDVERB;
+        }
+    }
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override { return GetClassID(id); }
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR* out) override { return userTypeOf(core_.effect(), out); }
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override
+    {
+        if (!size)
+            return E_POINTER;
+        if (aspect != DVASPECT_CONTENT)
+            return E_INVALIDARG;
+        core_.setExtent(size->cx, size->cy);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* size) override
+    {
+        if (!size)
+            return E_POINTER;
+        if (aspect != DVASPECT_CONTENT)
+            return E_INVALIDARG;
+        *size = SIZEL{core_.extentWidth(), core_.extentHeight()};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD* cookie) override
+    {
+        if (cookie)
+            *cookie = 0;
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return OLE_E_NOCONNECTION; }
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* status) override
+    {
+        if (!status)
+            return E_POINTER;
+        *status = controlMiscStatus;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+    // IOleControl
+    HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) override
+    {
+        if (!info)
+            return E_POINTER;
+        info->hAccel = nullptr;
+        info->cAccel = 0;
+        info->dwFlags = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnMnemonic(MSG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
+
+    // IViewObject2
+    HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC surface, LPCRECTL bounds,
+                                   LPCRECTL, BOOL (*)(ULONG_PTR), ULONG_PTR) override
+    {
+        if (aspect != DVASPECT_CONTENT)
+            return DV_E_DVASPECT;
+        return drawOnSurface(core_, surface, bounds);
+    }
+    HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetAdvise(DWORD, DWORD, IAdviseSink* sink) override
+    {
+        viewSink_ = com::ComPtr<IAdviseSink>(sink);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* aspects, DWORD* advf, IAdviseSink** sink) override
+    {
+        if (aspects)
+            *aspects = DVASPECT_CONTENT;
+        if (advf)
+            *advf = 0;
+        if (sink) {
+            *sink = viewSink_.get();
+            if (*sink)
+                (*sink)->AddRef();
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, SIZEL* size) override
+    {
+        return GetExtent(aspect, size);
+    }
+
+    // ISpecifyPropertyPages
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override { return propertyPages(pages); }
+
     ControlCore& core() { return core_; }
 
 protected:
@@ -172,9 +334,15 @@ protected:
 private:
     bool requestEdit(std::int32_t dispid) override { return com::requestEdit(*notify_, dispid); }
     void changed(std::int32_t dispid) override { com::notifyChanged(*notify_, dispid); }
-    void invalidate(bool) override {}
+    void invalidate(bool) override
+    {
+        if (viewSink_)
+            viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+    }
 
     com::ComPtr<com::ConnectionPoint> notify_;
+    com::ComPtr<IOleClientSite> site_;
+    com::ComPtr<IAdviseSink> viewSink_;
 };
 
 } // namespace karvo

@@ -49,7 +49,9 @@ EffectSurface::EffectSurface(QImage& target, const QPalette& palette)
     , palette_(palette)
     , clip_{0, 0, target.width(), target.height()}
 {
-    if (target_->format() != QImage::Format_RGB32)
+    // Both 32-bit layouts keep opaque pixels alike; the pixels are drawn in
+    // place, never in a converted copy (a host may lend its own memory).
+    if (target_->format() != QImage::Format_RGB32 && target_->format() != QImage::Format_ARGB32_Premultiplied)
         target_->convertTo(QImage::Format_RGB32);
     selectFont(systemFont());
 }

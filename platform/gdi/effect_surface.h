@@ -34,8 +34,10 @@ enum class BackgroundMode { Opaque, Transparent };
 
 class EffectSurface {
 public:
-    // `target` is converted to 32-bit RGB if it is in another format. The
-    // palette gives the system colours; by default the application's.
+    // `target` is drawn in place when it is 32-bit RGB or premultiplied
+    // ARGB (whose pixels are taken as opaque), else converted to 32-bit RGB
+    // first. The palette gives the system colours; by default the
+    // application's.
     explicit EffectSurface(QImage& target);
     EffectSurface(QImage& target, const QPalette& palette);
     ~EffectSurface();

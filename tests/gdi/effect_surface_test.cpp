@@ -167,4 +167,21 @@ TEST(EffectSurface, OtherImageFormatsAreTakenAsRgb32)
     EXPECT_EQ(raster.pixel(0, 0), gdi::rgb(200, 100, 50));
 }
 
+TEST(EffectSurface, DrawsInPlaceIntoMemoryItIsLent)
+{
+    std::vector<QRgb> pixels(40 * 30, 0xFF000000);
+    for (auto format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        std::fill(pixels.begin(), pixels.end(), 0xFF000000);
+        QImage lent(reinterpret_cast<uchar*>(pixels.data()), 40, 30, 40 * 4, format);
+        {
+            gdi::EffectSurface surface(lent);
+            surface.setBackgroundMode(gdi::BackgroundMode::Transparent);
+            surface.selectFont(arial25());
+            surface.setTextColour(gdi::rgb(255, 255, 255));
+            surface.drawText(2, 2, "W");
+        }
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFF), 20) << format;
+    }
+}
+
 } // namespace
