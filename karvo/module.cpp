@@ -1,8 +1,10 @@
 // The module's four entry points and its class table.
 #include <com/server.h>
+#include <com/typelib.h>
 
 #include "karvo/controls.h"
 #include "karvo/property_pages.h"
+#include "karvo/type_library.h"
 
 namespace {
 
@@ -47,5 +49,8 @@ const com::ClassEntry classes[] = {
 
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { return com::getClassObject(classes, clsid, iid, out); }
 HRESULT DllCanUnloadNow() { return com::moduleCanUnloadNow(); }
-HRESULT DllRegisterServer() { return com::registerServer(classes); }
-HRESULT DllUnregisterServer() { return com::unregisterServer(classes); }
+// The type library first, then the classes: SELFREG_E_TYPELIB (classes
+// untouched) or SELFREG_E_CLASS when a step fails.
+HRESULT DllRegisterServer() { return com::registerServer(classes, karvo::library()); }
+HRESULT DllUnregisterServer() { return com::unregisterServer(classes, karvo::library()); }
+const com::TypeLibDesc* DllGetTypeLibDescription() { return &karvo::library(); }

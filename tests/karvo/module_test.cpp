@@ -5,6 +5,8 @@
 #include "karvo/ids.h"
 #include "karvo/stored_state.h"
 
+#include <com/typelib.h>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -37,6 +39,60 @@ TEST_F(KarvoModule, RegistersEveryClassOnceWithItsValues)
     const auto keys = reg.allKeys();
     ASSERT_EQ(call("DllRegisterServer"), S_OK);
     EXPECT_EQ(registry().allKeys(), keys);
+}
+
+std::vector<std::string> memberNames(const com::InterfaceDesc& i)
+{
+    std::vector<std::string> names;
+    for (const com::MemberDesc& m : i.members)
+        names.push_back(m.name);
+    return names;
+}
+
+TEST_F(KarvoModule, RegistersItsTypeLibraryAsCallersReadIt)
+{
+    com::TypeLibDesc lib;
+    ASSERT_EQ(com::loadRegTypeLib(karvo::libraryId, 1, 0, 0x0409, lib), S_OK);
+    EXPECT_EQ(lib.name, "KarvoLib");
+    EXPECT_EQ(lib.lcid, 0x0409u);
+    EXPECT_EQ(lib.flags, LIBFLAG_FCONTROL);
+    EXPECT_EQ(lib.helpString, "Karvo ActiveX Control module");
+    EXPECT_EQ(lib.helpFile, "Karvo.hlp");
+    EXPECT_TRUE(registry().exists("TypeLib\\" + com::toString(karvo::libraryId) + "\\1.0"));
+
+    const std::vector<std::string> plain = {"Text", "Font", "BackColor", "ForeColor", "AboutBox"};
+    const std::vector<std::vector<std::string>> orders = {
+        {"Text", "ForeColor", "Font", "BackColor", "ShadowLength", "ShadowDirection", "Timer", "AboutBox"},
+        {"BackColor", "Text", "Font", "ForeColor", "AboutBox"}, plain, plain, plain};
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        const com::InterfaceDesc* disp = lib.findInterface(c.dispatchIid);
+        const com::InterfaceDesc* events = lib.findInterface(c.eventsIid);
+        const com::CoclassDesc* coclass = lib.findCoclass(c.clsid);
+        ASSERT_TRUE(disp && events && coclass) << c.progId;
+        const std::string name = c.className;
+        EXPECT_EQ(disp->name, "_D" + name);
+        EXPECT_EQ(disp->helpString, "Dispatch interface for " + name + " Control");
+        EXPECT_TRUE(disp->flags & TYPEFLAG_FHIDDEN);
+        EXPECT_EQ(memberNames(*disp), orders[std::size_t(c.effect) - 1]);
+        EXPECT_TRUE(events->members.empty());
+        EXPECT_EQ(events->helpString, "Event interface for " + name + " Control");
+        EXPECT_EQ(coclass->helpString, name + " Control");
+        EXPECT_EQ(coclass->flags, DWORD(TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL));
+        ASSERT_EQ(coclass->interfaces.size(), 2u);
+        EXPECT_EQ(coclass->interfaces[0].flags, DWORD(IMPLTYPEFLAG_FDEFAULT));
+        EXPECT_EQ(coclass->interfaces[1].flags, DWORD(IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE));
+        for (const com::MemberDesc& m : disp->members) {
+            const DWORD expected = m.name == "Font" ? FUNCFLAG_FBINDABLE
+                                   : (m.name == "Text" || m.name == "ForeColor" || m.name == "BackColor")
+                                       ? FUNCFLAG_FBINDABLE | FUNCFLAG_FREQUESTEDIT
+                                       : 0;
+            EXPECT_EQ(m.flags, expected) << name << "." << m.name;
+        }
+    }
+    const com::InterfaceDesc* k1 = lib.findInterface(karvo::controlIds[0].dispatchIid);
+    const std::vector<DISPID> ids = {-517, -513, -512, -501, 1, 2, 3, -552};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(k1->members[i].id, ids[i]) << k1->members[i].name;
 }
 
 TEST_F(KarvoModule, UnregisteringRemovesEveryEntry)
