@@ -4,6 +4,7 @@
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "pictures.h"
+#include "titlelabels.h"
 
 #include "store/fields.h"
 #include "store/foodtexts.h"
@@ -12,6 +13,7 @@
 
 #include "ui/button3d.h"
 #include "ui/clock.h"
+#include "ui/controlwidget.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
 #include "ui/hyperlink.h"
@@ -133,6 +135,10 @@ void Reze::buildControls()
     Label3->setAlignment(Qt::AlignCenter);
     for (QLabel* line : {Label2, Label3})
         line->setFont(namedFont("MS Sans Serif", 8.25));
+    // The title labels are controls of the control library; without it
+    // registered they stay empty.
+    Karvo43 = place(new ui::ControlWidget(SSPanel1), "Karvo43", twips(1800, 1440, 1215, 255));
+    Karvo43->create(CLSID_Karvo4, storedState(storedKarvo43));
     auto* Image2 = place(new QLabel(SSPanel1), "Image2", twips(240, 240, 480, 480));
     Image2->setPixmap(programIcon());
 
@@ -210,9 +216,13 @@ void Reze::buildControls()
         place(new QPushButton(QStringLiteral("Help"), this), "helpsearch2cmd", twips(3600, 4440, 615, 255));
     auto* SSPanel3 = place(new ui::Panel3D(QStringLiteral("Meal"), this), "SSPanel3", twips(2400, 4920, 735, 255));
     SSPanel3->setFont(namedFont("Tahoma", 8.25));
+    Karvo42 = place(new ui::ControlWidget(this), "Karvo42", twips(2400, 240, 1215, 255));
+    Karvo42->create(CLSID_Karvo4, storedState(storedKarvo42));
     auto* quitcmd = place(new ui::Button3D(QStringLiteral("Quit"), this), "quitcmd", twips(10440, 6600, 975, 615),
                           QStringLiteral(" Close Brevalon "));
     quitcmd->setPicture(quitPicture());
+    Karvo41 = place(new ui::ControlWidget(this), "Karvo41", twips(960, 120, 1335, 375));
+    Karvo41->create(CLSID_Karvo4, storedState(storedKarvo41));
     auto* Image1 = place(new QLabel(this), "Image1", twips(240, 60, 480, 480));
     Image1->setPixmap(programIcon());
 
@@ -283,6 +293,10 @@ void Reze::form_load()
     makelist2();
     Timer1->start();
     dm_.ready = true;
+    for (ui::ControlWidget* title : {Karvo41, Karvo42, Karvo43})
+        title->put(DISPID_FORECOLOR, com::Variant::i4(192));
+    for (ui::ControlWidget* version : {Karvo42, Karvo43})
+        version->put(DISPID_TEXT, com::Variant::str(u"Version 1.0.1   "));
     selectFood(0);
     List1_click();
     gocmd->setFocus();

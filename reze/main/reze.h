@@ -20,6 +20,7 @@ struct dietmod;
 namespace ui {
 class Button3D;
 class Clock;
+class ControlWidget;
 class Dialogs;
 class IndicatorLight;
 class MonthCalendar;
@@ -100,7 +101,7 @@ private:
     ui::IndicatorLight* LED2 = nullptr;
     ui::Panel3D* SSPanel2 = nullptr;
     QTimer* Timer1 = nullptr;
-    QWidget* Karvo41 = nullptr;
-    QWidget* Karvo42 = nullptr;
-    QWidget* Karvo43 = nullptr;
+    ui::ControlWidget* Karvo41 = nullptr;
+    ui::ControlWidget* Karvo42 = nullptr;
+    ui::ControlWidget* Karvo43 = nullptr;
 };

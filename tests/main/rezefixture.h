@@ -56,6 +56,8 @@ protected:
     void start()
     {
         window.reset();
+        // The control library is registered only where a test registers it.
+        qputenv("BREVALON_REGISTRY", QFile::encodeName(path(QStringLiteral("registry.reg"))));
         state = std::make_unique<dietmod>(dir.path());
         window = std::make_unique<Reze>(*state, dialogs, clock);
         window->form_load();
