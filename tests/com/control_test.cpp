@@ -154,3 +154,29 @@ TEST(Ambient, SiteAnswersFontAndColours) {
   f->get_Name(name.put());
   EXPECT_EQ(name.view(), u"Tahoma");
 }
+
+TEST_F(ControlHosting, ControlAnswersTheOleInterfacesWithOneIdentity) {
+  com::ControlHost host;
+  ASSERT_EQ(host.create(CLSID_TestControl), S_OK);
+  IUnknown* id = host.object();
+  for (const IID& iid : {IID_IOleObject, IID_IOleControl, IID_IViewObject, IID_IViewObject2,
+                         IID_ISpecifyPropertyPages, IID_IPersistStreamInit, IID_IDispatch, ITestControlDisp::iid}) {
+    com::ComPtr<IUnknown> i;
+    ASSERT_EQ(id->QueryInterface(iid, i.put_void()), S_OK) << com::toString(iid);
+    EXPECT_EQ(i.as<IUnknown>().get(), id);
+  }
+  auto pages = host.as<ISpecifyPropertyPages>();
+  CAUUID ca{};
+  ASSERT_EQ(pages->GetPages(&ca), S_OK);
+  ASSERT_EQ(ca.cElems, 2u);
+  EXPECT_EQ(ca.pElems[0], CLSID_StockColorPage);
+  CoTaskMemFree(ca.pElems);
+  SIZEL e{};
+  EXPECT_EQ(host.extent(&e), S_OK);
+  EXPECT_EQ(e.cx, 2143);
+  EXPECT_EQ(host.setExtent(SIZEL{2355, 661}), S_OK);
+  host.extent(&e);
+  EXPECT_EQ(e.cy, 661);
+  EXPECT_EQ(host.doVerb(OLEIVERB_INPLACEACTIVATE), S_OK);
+  EXPECT_EQ(host.doVerb(42), OLEOBJ_S_INVALIDVERB);
+}

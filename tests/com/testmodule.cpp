@@ -4,6 +4,7 @@
 #include <com/connection.h>
 #include <com/container.h>
 #include <com/control.h>
+#include <com/olecontrol.h>
 #include <com/stream.h>
 #include <com/typelib.h>
 
@@ -70,13 +71,17 @@ class Greeter : public com::implements<Greeter, com::dispatch<Greeter, IGreeterD
   VARIANT_BOOL loud_ = VARIANT_FALSE;
 };
 
-// The smallest windowless control: state is ForeColor (4 bytes after a
-// version word); it reads the ambient fore colour when created new.
-class TestControl
-    : public com::implements<TestControl, com::dispatch<TestControl, ITestControlDisp>, IOleObject, IOleControl,
-                             IViewObject2, IPersistStreamInit, ISpecifyPropertyPages, IConnectionPointContainer> {
+// The smallest windowless control, on the com::OleControl mixin: state is
+// ForeColor (after a version word); it reads the ambient fore colour when
+// created new and fills its rectangle with ForeColor.
+class TestControl : public com::implements<TestControl, com::dispatch<TestControl, ITestControlDisp>,
+                                           com::OleControl<TestControl>, IPersistStreamInit,
+                                           IConnectionPointContainer> {
  public:
-  TestControl() : notify_(com::make<com::ConnectionPoint>(IID_IPropertyNotifySink, this)) {}
+  static constexpr DWORD kMiscStatus = 0x20191;
+  TestControl() : notify_(com::make<com::ConnectionPoint>(IID_IPropertyNotifySink, this)) {
+    setExtent(SIZEL{2143, 450});
+  }
   ~TestControl() override { notify_->detach(); }
 
   HRESULT get_ForeColor(OLE_COLOR* out) {
@@ -87,7 +92,7 @@ class TestControl
     fore_ = v;
     dirty_ = true;
     com::notifyChanged(*notify_, DISPID_FORECOLOR);
-    if (advise_) advise_->OnViewChange(DVASPECT_CONTENT, -1);
+    invalidate();
     return S_OK;
   }
   HRESULT get_Abouts(LONG* out) {
@@ -108,82 +113,18 @@ class TestControl
     return table;
   }
 
-  // IOleObject
-  HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
-    site_ = com::ComPtr<IOleClientSite>(site);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** pp) override { return site_.copyTo(pp); }
-  HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override {
-    if (verb == OLEIVERB_PROPERTIES) {
-      CLSID pages[] = {CLSID_StockColorPage, CLSID_StockFontPage};
-      IUnknown* self = identity();
-      return OleCreatePropertyFrame(nullptr, 0, 0, u"Test Control", 1, &self, 2, pages, 0, 0, nullptr);
-    }
-    return verb >= OLEIVERB_INPLACEACTIVATE ? S_OK : OLEOBJ_S_INVALIDVERB;
-  }
-  HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* p) override { return GetClassID(p); }
-  HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL* s) override {
-    extent_ = *s;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL* s) override {
-    *s = extent_;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* s) override {
-    *s = 0x20191;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
-
-  // IOleControl
-  HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnMnemonic(MSG*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override {
-    ambientChanges_++;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
-
-  // IViewObject2: fills the bounds, clipped to the surface, with ForeColor.
-  HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdc, LPCRECTL bounds, LPCRECTL,
-                                 BOOL (*)(ULONG_PTR), ULONG_PTR) override {
-    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-    if (!hdc || !bounds || !hdc->bits) return E_INVALIDARG;
+  // What OleControl asks of the control.
+  HRESULT draw(DRAWSURFACE& s, const RECT& b) {
     // 0x00BBGGRR to 0xFFRRGGBB
     std::uint32_t px = 0xFF000000u | ((fore_ & 0xFF) << 16) | (fore_ & 0xFF00) | ((fore_ >> 16) & 0xFF);
-    for (LONG y = std::max(bounds->top, hdc->clip.top); y < std::min(bounds->bottom, hdc->clip.bottom); ++y)
-      for (LONG x = std::max(bounds->left, hdc->clip.left); x < std::min(bounds->right, hdc->clip.right); ++x)
-        std::memcpy(hdc->bits + y * hdc->stride + x * 4, &px, 4);
+    for (LONG y = std::max(b.top, s.clip.top); y < std::min(b.bottom, s.clip.bottom); ++y)
+      for (LONG x = std::max(b.left, s.clip.left); x < std::min(b.right, s.clip.right); ++x)
+        std::memcpy(s.bits + y * s.stride + x * 4, &px, 4);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetAdvise(DWORD, DWORD, IAdviseSink* sink) override {
-    advise_ = com::ComPtr<IAdviseSink>(sink);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetAdvise(DWORD*, DWORD*, IAdviseSink** pp) override { return advise_.copyTo(pp); }
-  HRESULT STDMETHODCALLTYPE GetExtent(DWORD, LONG, DVTARGETDEVICE*, SIZEL* s) override {
-    *s = extent_;
-    return S_OK;
+  std::span<const CLSID> propertyPages() const {
+    static const CLSID pages[] = {CLSID_StockColorPage, CLSID_StockFontPage};
+    return pages;
   }
 
   // IPersistStreamInit
@@ -214,17 +155,8 @@ class TestControl
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE InitNew() override {
-    fore_ = com::readAmbients(site_.get()).foreColor;
+    fore_ = ambients().foreColor;
     dirty_ = false;
-    return S_OK;
-  }
-
-  // ISpecifyPropertyPages
-  HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override {
-    pages->cElems = 2;
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
-    pages->pElems[0] = CLSID_StockColorPage;
-    pages->pElems[1] = CLSID_StockFontPage;
     return S_OK;
   }
 
@@ -240,11 +172,7 @@ class TestControl
  private:
   OLE_COLOR fore_ = 0;
   LONG abouts_ = 0;
-  int ambientChanges_ = 0;
   bool dirty_ = false;
-  SIZEL extent_{2143, 450};
-  com::ComPtr<IOleClientSite> site_;
-  com::ComPtr<IAdviseSink> advise_;
   com::ComPtr<com::ConnectionPoint> notify_;
 };
 

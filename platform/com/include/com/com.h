@@ -8,6 +8,7 @@
 #include "com/control.h"
 #include "com/dispatch.h"
 #include "com/font.h"
+#include "com/olecontrol.h"
 #include "com/implements.h"
 #include "com/persist.h"
 #include "com/propbag.h"

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -41,6 +42,24 @@ bool answers(REFIID riid) {
   return false;
 }
 
+// A mixin that implements several interfaces at once (com::OleControl)
+// names them in `using Interfaces = std::tuple<I1, I2, ...>;`.
+template <class M>
+concept Mixin = requires { typename M::Interfaces; };
+
+template <class M, class Tuple>
+struct MixinFind;
+template <class M, class... Is>
+struct MixinFind<M, std::tuple<Is...>> {
+  static bool find(M* m, REFIID riid, void** ppv) { return (tryOne<Is>(m, riid, ppv) || ...); }
+  template <class I>
+  static bool tryOne(M* m, REFIID riid, void** ppv) {
+    if (!answers<I>(riid)) return false;
+    *ppv = static_cast<I*>(m);
+    return true;
+  }
+};
+
 template <class T>
 constexpr bool countsInModule() {
   if constexpr (requires { T::countsInModule; })
@@ -57,7 +76,7 @@ class implements : public First, public Rest... {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (riid == IUnknown::iid) {
-      *ppv = static_cast<IUnknown*>(static_cast<First*>(this));
+      *ppv = identity();
     } else if (!find<First, Rest...>(riid, ppv)) {
       if constexpr (requires(Derived& d) { d.queryInterfaceExtra(riid, ppv); }) {
         HRESULT hr = static_cast<Derived*>(this)->queryInterfaceExtra(riid, ppv);
@@ -78,7 +97,13 @@ class implements : public First, public Rest... {
   }
 
   // The object's identity as IUnknown, without a new reference.
-  IUnknown* identity() { return static_cast<IUnknown*>(static_cast<First*>(this)); }
+  IUnknown* identity() {
+    if constexpr (detail::Mixin<First>)
+      return static_cast<IUnknown*>(static_cast<std::tuple_element_t<0, typename First::Interfaces>*>(
+          static_cast<First*>(this)));
+    else
+      return static_cast<IUnknown*>(static_cast<First*>(this));
+  }
 
  protected:
   implements() {
@@ -94,7 +119,9 @@ class implements : public First, public Rest... {
  private:
   template <class I, class... More>
   bool find(REFIID riid, void** ppv) {
-    if (detail::answers<I>(riid)) {
+    if constexpr (detail::Mixin<I>) {
+      if (detail::MixinFind<I, typename I::Interfaces>::find(static_cast<I*>(this), riid, ppv)) return true;
+    } else if (detail::answers<I>(riid)) {
       *ppv = static_cast<I*>(this);
       return true;
     }
