@@ -1,7 +1,9 @@
 // The module's four entry points: a self-registering automation server with one class.
 #include "orvsndmgr.h"
+#include "typelib.h"
 
 #include "com/server.h"
+#include "com/typelib.h"
 
 namespace {
 
@@ -29,12 +31,18 @@ HRESULT DllCanUnloadNow()
     return com::moduleCanUnloadNow();
 }
 
+// The library is registered first, then the class.
 HRESULT DllRegisterServer()
 {
-    return com::registerServer(kClasses);
+    return com::registerServer(kClasses, orvsnd::library());
 }
 
 HRESULT DllUnregisterServer()
 {
-    return com::unregisterServer(kClasses);
+    return com::unregisterServer(kClasses, orvsnd::library());
+}
+
+const com::TypeLibDesc *DllGetTypeLibDescription()
+{
+    return &orvsnd::library();
 }
