@@ -130,6 +130,14 @@ TEST(Dispatch, PropertyGetAndPutWithConversion) {
   EXPECT_EQ(get(d, DISPID_FORECOLOR, &v), S_OK);
   EXPECT_EQ(v.vt, VT_I4);
   EXPECT_EQ(v.lVal, 192);
+  // A system colour as VT_UI4 keeps its bits.
+  com::Variant sys;
+  sys.vt = VT_UI4;
+  sys.ulVal = 0x80000005u;
+  EXPECT_EQ(put(d, DISPID_FORECOLOR, sys), S_OK);
+  com::Variant back;
+  get(d, DISPID_FORECOLOR, &back);
+  EXPECT_EQ(back.ulVal, 0x80000005u);
   // A 16-bit property accepts VT_I4.
   EXPECT_EQ(put(d, 1, com::Variant::i4(100)), S_OK);
   com::Variant s;

@@ -39,6 +39,14 @@ namespace {
 HRESULT convertArg(const VARIANT& arg, VARTYPE vt, VARIANT& out) {
   VariantInit(&out);
   if (vt == VT_VARIANT) return VariantCopyInd(&out, &arg);
+  // Colours travel as VT_I4 or VT_UI4; a system colour (0x800000xx) must
+  // pass either way, so 32-bit integers keep their bits here.
+  VARTYPE base = arg.vt & ~VT_BYREF;
+  if ((vt == VT_I4 && base == VT_UI4) || (vt == VT_UI4 && base == VT_I4)) {
+    HRESULT hr = VariantCopyInd(&out, &arg);
+    if (SUCCEEDED(hr)) out.vt = vt;
+    return hr;
+  }
   return VariantChangeType(&out, &arg, 0, vt);
 }
 
