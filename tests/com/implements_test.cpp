@@ -3,6 +3,7 @@
 #include <com/dispatch.h>
 #include <com/implements.h>
 #include <com/ptr.h>
+#include <com/variant.h>
 
 namespace {
 
@@ -92,4 +93,19 @@ TEST(ComPtr, CopyMoveAttachDetach) {
   com::ComPtr<ISample> e;
   EXPECT_EQ(s->QueryInterface(ISample::iid, e.put_void()), S_OK);
   EXPECT_TRUE(e);
+}
+
+TEST(Implements, VariantsHoldAndReleaseReferences) {
+  destroyed = 0;
+  {
+    auto s = com::make<Sample>(5);
+    com::Variant a = com::Variant::dispatch(s.as<IDispatch>().get());
+    com::Variant b = a;  // VariantCopy adds a reference
+    com::Variant c;
+    ASSERT_EQ(VariantChangeType(&c, &b, 0, VT_UNKNOWN), S_OK);
+    EXPECT_EQ(c.punkVal, s.as<IUnknown>().get());
+    com::Variant n;
+    EXPECT_EQ(VariantChangeType(&n, &a, 0, VT_I4), DISP_E_TYPEMISMATCH);  // no default value
+  }
+  EXPECT_EQ(destroyed, 1);
 }

@@ -115,6 +115,7 @@ class TestControl : public com::implements<TestControl, com::dispatch<TestContro
 
   // What OleControl asks of the control.
   HRESULT draw(DRAWSURFACE& s, const RECT& b) {
+    if (!s.bits) return E_INVALIDARG;  // this one draws pixels only
     // 0x00BBGGRR to 0xFFRRGGBB
     std::uint32_t px = 0xFF000000u | ((fore_ & 0xFF) << 16) | (fore_ & 0xFF00) | ((fore_ >> 16) & 0xFF);
     for (LONG y = std::max(b.top, s.clip.top); y < std::min(b.bottom, s.clip.bottom); ++y)

@@ -166,8 +166,14 @@ class StdFont final : public com::implements<StdFont, IFont, com::dispatch<StdFo
   }
   HRESULT STDMETHODCALLTYPE IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
 
-  // Layout: see kFontStreamVersion in com/font.h. Every field is read before
-  // any is applied, so a short or wrong stream leaves the font unchanged.
+  // Stream layout (Part 6.3; constants in com/font.h), little-endian:
+  //   0  1  version, 1            6  4  size, 1/10000 point
+  //   1  2  character set        10  1  name length m
+  //   3  1  style (0x02 italic,  11  m  name, Windows-1252
+  //         0x04 underline, 0x08 strikethrough)
+  //   4  2  weight
+  // Every field is read before any is applied, so a short or wrong stream
+  // leaves the font unchanged.
   HRESULT STDMETHODCALLTYPE Load(IStream* s) override {
     if (!s) return E_POINTER;
     std::uint8_t version = 0, style = 0, nameLen = 0;

@@ -137,7 +137,7 @@ class OleControl : public IOleObject, public IOleControl, public IViewObject2, p
   HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdc, LPCRECTL bounds,
                                  LPCRECTL, BOOL (*)(ULONG_PTR), ULONG_PTR) override {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-    if (!hdc || !bounds || !hdc->bits || hdc->cbSize < sizeof(DRAWSURFACE)) return E_INVALIDARG;
+    if (!hdc || !bounds || (!hdc->bits && !hdc->painter) || hdc->cbSize < sizeof(DRAWSURFACE)) return E_INVALIDARG;
     return self_()->draw(*hdc, *bounds);
   }
   HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** pp) override {

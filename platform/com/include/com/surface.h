@@ -12,7 +12,10 @@
 // and a control draws with QImage(s.bits, s.width, s.height, s.stride, fmt)
 // and a QPainter over it, or, when the host passes one, with the QPainter in
 // `painter` that is already active on that raster (same pixels; use it to keep
-// the host's clipping). A client without Qt fills the struct by hand.
+// the host's clipping). A client without Qt fills the struct by hand. A
+// host painting straight onto a widget may pass only `painter` (bits null,
+// width/height the device size); a control that must read pixels then
+// draws into a raster of its own and paints that through the painter.
 #pragma once
 
 #include "com/types.h"
