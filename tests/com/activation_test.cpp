@@ -223,3 +223,28 @@ TEST_F(Activation, MalformedRegistryIsAnError) {
                              reinterpret_cast<void**>(&p)),
             ERROR_INVALID_DATA_HR);
 }
+
+TEST_F(Activation, ProgIdsBothWays) {
+  CLSID c;
+  ASSERT_EQ(CLSIDFromProgID(u"BrevalonTest.Greeter", &c), S_OK);  // version-independent
+  EXPECT_EQ(c, CLSID_TestGreeter);
+  LPOLESTR progId = nullptr;
+  ASSERT_EQ(ProgIDFromCLSID(CLSID_TestGreeter, &progId), S_OK);
+  EXPECT_EQ(std::u16string(progId), u"BrevalonTest.Greeter.1");
+  CoTaskMemFree(progId);
+  EXPECT_EQ(com::progIdOf(CLSID_TestGreeter), "BrevalonTest.Greeter.1");
+  com::ComPtr<IDispatch> d;
+  EXPECT_EQ(com::createInstance("BrevalonTest.Greeter.1", d), S_OK);
+  EXPECT_TRUE(d);
+}
+
+TEST_F(Activation, StandardFontNeedsNoRegistry) {
+  IClassFactory* f = nullptr;
+  ASSERT_EQ(CoGetClassObject(com::guid("0BE35203-8F91-11CE-9DE3-00AA004BB851"), CLSCTX_INPROC_SERVER, nullptr,
+                             IID_IClassFactory, reinterpret_cast<void**>(&f)),
+            S_OK);
+  IDispatch* d = nullptr;
+  ASSERT_EQ(f->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&d)), S_OK);
+  EXPECT_EQ(d->Release(), 0u);
+  f->Release();
+}
