@@ -203,6 +203,7 @@ void Reze::buildControls()
     // Entries end in the padding of the serving field; the last few blanks
     // may fall past the edge, which needs no scroll bar.
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setTextElideMode(Qt::ElideNone);
     colourBase(List1, toolTipBackground);
     colourText(List1, darkGreen, QPalette::Text);
 

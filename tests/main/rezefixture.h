@@ -53,14 +53,15 @@ protected:
         }
     }
 
-    void start()
+    void start(bool load = true)
     {
         window.reset();
         // The control library is registered only where a test registers it.
         qputenv("BREVALON_REGISTRY", QFile::encodeName(path(QStringLiteral("registry.reg"))));
         state = std::make_unique<dietmod>(dir.path());
         window = std::make_unique<Reze>(*state, dialogs, clock);
-        window->form_load();
+        if (load)
+            window->form_load();
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
