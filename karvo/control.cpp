@@ -2,6 +2,8 @@
 
 #include <com/stream.h>
 
+#include "karvo/property_frame.h"
+
 #include <com/font.h>
 
 #include <QGuiApplication>
@@ -104,7 +106,11 @@ HRESULT showPropertyFrame(IUnknown* control, Effect effect)
     CLSID pages[] = {colourPageId, fontPageId};
     const std::u16string caption = com::fromUtf8(idsOf(effect).userTypeName);
     IUnknown* objects[] = {control};
-    return OleCreatePropertyFrame(nullptr, 0, 0, caption.c_str(), 1, objects, 2, pages, 0x0409, 0, nullptr);
+    const HRESULT hr = OleCreatePropertyFrame(nullptr, 0, 0, caption.c_str(), 1, objects, 2, pages, 0x0409, 0, nullptr);
+    // A host without a frame of its own gets ours, when it has widgets.
+    if (hr == E_NOTIMPL && showQtPropertyFrame(caption, {control}))
+        return S_OK;
+    return hr;
 }
 
 HRESULT userTypeOf(Effect effect, LPOLESTR* out)
