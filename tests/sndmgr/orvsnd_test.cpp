@@ -1,7 +1,9 @@
 // The command-line client, run as a separate process against the registered module.
 #include "component.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -74,6 +76,40 @@ TEST_F(Orvsnd, SecondsCutsAPlayShort)
     EXPECT_EQ(r.out, "PlayMidiFile: True\n");
     testmedia::DiskOutput output(heard);
     EXPECT_GT(output.peak(0, output.size()), 100);
+}
+
+TEST_F(Orvsnd, CanBeInterruptedWhilePlaying)
+{
+    testmedia::useDiskAudio(dir / "heard.raw");
+    testmedia::writeMidi(dir / "organ.mid", 600);
+    const std::string file = (dir / "organ.mid").string();
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        // A caller that ignored SIGINT would hand that on; this one wants it delivered.
+        signal(SIGINT, SIG_DFL);
+        execl(ORVSND_PROGRAM, "orvsnd", "--seconds", "20", "play-midi", file.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The result line comes once the file plays.
+    char line[64] = {};
+    const ssize_t got = read(out[0], line, sizeof line - 1);
+    close(out[0]);
+    EXPECT_GT(got, 0);
+    EXPECT_STREQ(line, "PlayMidiFile: True\n");
+
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // Ended by the signal, not after waiting out the twenty seconds.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
 }
 
 TEST_F(Orvsnd, AnswersWithoutASoundCard)
