@@ -7,6 +7,9 @@
 
 #include <com/typelib.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -95,6 +98,38 @@ TEST_F(KarvoModule, RegistersItsTypeLibraryAsCallersReadIt)
         EXPECT_EQ(k1->members[i].id, ids[i]) << k1->members[i].name;
 }
 
+TEST_F(KarvoModule, RegistrationFailsWithTheTypeLibraryStepFirst)
+{
+    const std::string path = dir() + "/registry.reg";
+    { std::ofstream(path) << "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unterminated\n"; }
+    EXPECT_EQ(call("DllRegisterServer"), HRESULT(0x80040200));
+    EXPECT_EQ(call("DllUnregisterServer"), HRESULT(0x80040200));
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unterminated\n");
+}
+
+TEST_F(KarvoModule, CarriesItsVersionRecord)
+{
+    struct Info {
+        DWORD cbSize, major, minor, build, platform, flags;
+        ULONGLONG version;
+    } info{};
+    info.cbSize = 32;
+    auto* getVersion = reinterpret_cast<HRESULT (*)(Info*)>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetVersion"));
+    ASSERT_NE(getVersion, nullptr);
+    ASSERT_EQ(getVersion(&info), S_OK);
+    EXPECT_EQ(info.major, 1u);
+    EXPECT_EQ(info.version, 0x0001000000000001ull);
+
+    std::ifstream file(KARVO_MODULE, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* line : {"StringFileInfo 040904B0\n", "FileDescription=Karvo ActiveX Control Module\n",
+                             "InternalName=Karvo\n", "OriginalFilename=Karvo.OCX\n", "OLESelfRegister=\n",
+                             "ProductName=Karvo ActiveX Control Module\n", "FileVersion=1, 0, 0, 1\n"})
+        EXPECT_NE(bytes.find(line), std::string::npos) << line;
+}
+
 TEST_F(KarvoModule, UnregisteringRemovesEveryEntry)
 {
     ASSERT_EQ(call("DllUnregisterServer"), S_OK);
@@ -133,6 +168,53 @@ TEST_F(KarvoModule, CreatesEachControlByClassAndRefusesOthers)
     void* factory = reinterpret_cast<void*>(1);
     EXPECT_EQ(getClassObject(unknown, IClassFactory::iid, &factory), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(factory, nullptr);
+}
+
+// A client written only from the public documentation: raw interface
+// calls, a hand-filled DISPPARAMS, the documented stream functions.
+TEST_F(KarvoModule, ADocumentationClientReadsTextAndSavesState)
+{
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"KARVO.Karvo4Ctrl.1", &clsid), S_OK);
+    IDispatch* disp = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&disp)),
+              S_OK);
+    IPersistStreamInit* persist = nullptr;
+    ASSERT_EQ(disp->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+    ASSERT_EQ(persist->InitNew(), S_OK);
+
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(disp->Invoke(-517, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(result.bstrVal), u"Concave");
+    VariantClear(&result);
+
+    VARIANT colour;
+    VariantInit(&colour);
+    colour.vt = VT_I4;
+    colour.lVal = 192;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&colour, &named, 1, 1};
+    ASSERT_EQ(disp->Invoke(-513, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(persist->Save(stream, TRUE), S_OK);
+    ULARGE_INTEGER end{};
+    ASSERT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end), S_OK);
+    EXPECT_EQ(end.QuadPart, 75u);
+    std::uint8_t bytes[75];
+    ULONG read = 0;
+    ASSERT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream->Read(bytes, 75, &read), S_OK);
+    EXPECT_EQ(bytes[24], 192); // ForeColor after the 7-character text
+    stream->Release();
+    persist->Release();
+    EXPECT_EQ(disp->Release(), 0u);
+    CoUninitialize();
 }
 
 TEST_F(KarvoModule, NewControlsHaveTheirDefaults)
