@@ -4,6 +4,7 @@
 #include "ui/panel3d.h"
 
 #include <QCursor>
+#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +46,31 @@ TEST(MonthCalendar, ClickMakesTheDateCurrentBeforeTellingAndIgnoresDatesOutOfRan
     calendar.clickDate(QDate(2027, 1, 1));
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(calendar.value(), QDate(2026, 3, 9));
+}
+
+TEST(MonthCalendar, MouseClickAndKeyboardMoveEachTellOnceAndTheProgramNever)
+{
+    ui::MonthCalendar calendar;
+    calendar.setValue(QDate(2026, 3, 11));
+    calendar.resize(240, 180);
+    calendar.show();
+    QSignalSpy clicked(&calendar, &ui::MonthCalendar::dateClicked);
+
+    calendar.setValue(QDate(2026, 3, 12));
+    EXPECT_EQ(clicked.count(), 0);
+
+    auto* days = calendar.findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Right);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toDate(), QDate(2026, 3, 13));
+
+    const QModelIndex cell = days->model()->index(3, 2);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(cell).center());
+    ASSERT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.at(1).at(0).toDate(), calendar.value());
+    EXPECT_NE(calendar.value(), QDate(2026, 3, 13));
 }
 
 TEST(Panel3D, KeepsItsCaptionWithSpaces)
