@@ -15,6 +15,8 @@
 #include "TempRegistry.h"
 #include "testmodule.h"
 
+extern "C" int brevalon_c_client();
+
 namespace {
 
 HRESULT callEntry(const char* module, const char* name) {
@@ -248,3 +250,5 @@ TEST_F(Activation, StandardFontNeedsNoRegistry) {
   EXPECT_EQ(d->Release(), 0u);
   f->Release();
 }
+
+TEST_F(Activation, ClientInCFromTheDocumentation) { EXPECT_EQ(brevalon_c_client(), 0); }
