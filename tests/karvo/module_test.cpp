@@ -4,6 +4,7 @@
 
 #include "karvo/ids.h"
 #include "karvo/stored_state.h"
+#include "karvo/version_info.h"
 
 #include <com/typelib.h>
 
@@ -111,16 +112,14 @@ TEST_F(KarvoModule, RegistrationFailsWithTheTypeLibraryStepFirst)
 
 TEST_F(KarvoModule, CarriesItsVersionRecord)
 {
-    struct Info {
-        DWORD cbSize, major, minor, build, platform, flags;
-        ULONGLONG version;
-    } info{};
-    info.cbSize = 32;
-    auto* getVersion = reinterpret_cast<HRESULT (*)(Info*)>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetVersion"));
+    DLLVERSIONINFO2 info{};
+    info.info1.cbSize = sizeof info;
+    auto* getVersion =
+        reinterpret_cast<HRESULT (*)(DLLVERSIONINFO*)>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetVersion"));
     ASSERT_NE(getVersion, nullptr);
-    ASSERT_EQ(getVersion(&info), S_OK);
-    EXPECT_EQ(info.major, 1u);
-    EXPECT_EQ(info.version, 0x0001000000000001ull);
+    ASSERT_EQ(getVersion(&info.info1), S_OK);
+    EXPECT_EQ(info.info1.dwMajorVersion, 1u);
+    EXPECT_EQ(info.ullVersion, 0x0001000000000001ull);
 
     std::ifstream file(KARVO_MODULE, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
