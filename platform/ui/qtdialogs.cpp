@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace ui {
 
@@ -52,6 +54,11 @@ QString QtDialogs::input(const Input& box)
     dialog.setWindowTitle(box.title);
     dialog.setLabelText(displayText(box.prompt));
     dialog.setTextValue(box.defaultAnswer);
+    // The default answer is selected, so that typing replaces it.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* answer = dialog.findChild<QLineEdit*>())
+            answer->selectAll();
+    });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();

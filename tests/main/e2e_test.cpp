@@ -157,7 +157,7 @@ TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
     const QString question = windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
-    keys({QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("Return")});
+    keys({QStringLiteral("2"), QStringLiteral("Return")});  // replaces the selected "1"
     // Quit.
     clickAt(main, 728, 460);
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";

@@ -87,11 +87,12 @@ TEST(QtDialogs, MessageBoxShowsTitleTextButtonsAndNoIcon)
 TEST(QtDialogs, InputBoxGivesTypedTextOrEmptyOnCancel)
 {
     ui::QtDialogs dialogs;
-    QString prefilled;
+    QString prefilled, selected;
     whenBoxIsUp([&](QWidget* w) {
         auto* box = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(box, nullptr);
         prefilled = box->textValue();
+        selected = box->findChild<QLineEdit*>()->selectedText();
         box->setTextValue(QStringLiteral("2.5"));
         box->accept();
     });
@@ -99,6 +100,7 @@ TEST(QtDialogs, InputBoxGivesTypedTextOrEmptyOnCancel)
                              .defaultAnswer = QStringLiteral("1")}),
               QStringLiteral("2.5"));
     EXPECT_EQ(prefilled, QStringLiteral("1"));
+    EXPECT_EQ(selected, QStringLiteral("1"));
 
     whenBoxIsUp([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
     EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"), .defaultAnswer = QStringLiteral("1")}),
