@@ -20,7 +20,9 @@ TEST(RegText, RoundTrip) {
   t.setValue("CLSID\\{X}", "Count", Value::number(0x20191));
   t.setString("Odd", "quote\"and\\slash", "a\"b\\c\nd");
   t.createKey("CLSID\\{X}\\Control");
+  t.setString("", "RootValue", "kept");
   std::string text = com::reg::serialize(t);
+  EXPECT_EQ(text.rfind("REGEDIT4\n\n[HKEY_CLASSES_ROOT]\n\"RootValue\"=\"kept\"\n", 0), 0u) << text;
   EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\CLSID\\{X}\\InprocServer32]\n@=\"/opt/lib/lib karvo.so\"\n"
                       "\"ThreadingModel\"=\"Apartment\"\n"),
             std::string::npos)

@@ -212,22 +212,26 @@ std::string quote(std::string_view s) {
   return r;
 }
 
+void writeValues(const Node& n, std::string& out) {
+  for (const auto& [name, v] : n.values) {
+    out += name.empty() ? std::string("@") : quote(name);
+    out += "=";
+    if (v.type == Value::Type::Dword) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "dword:%08x", v.dword);
+      out += buf;
+    } else {
+      out += quote(v.str);
+    }
+    out += "\n";
+  }
+}
+
 void write(const Node& n, const std::string& path, std::string& out) {
   for (const auto& c : n.children) {
     std::string p = path + "\\" + c->name;
     out += "[" + p + "]\n";
-    for (const auto& [name, v] : c->values) {
-      out += name.empty() ? std::string("@") : quote(name);
-      out += "=";
-      if (v.type == Value::Type::Dword) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "dword:%08x", v.dword);
-        out += buf;
-      } else {
-        out += quote(v.str);
-      }
-      out += "\n";
-    }
+    writeValues(*c, out);
     out += "\n";
     write(*c, p, out);
   }
@@ -265,6 +269,11 @@ bool validKeyName(std::string_view part) {
 
 std::string serialize(const Tree& tree) {
   std::string out = "REGEDIT4\n\n";
+  if (!tree.root().values.empty()) {  // values of HKEY_CLASSES_ROOT itself
+    out += "[" + std::string(kRoot) + "]\n";
+    writeValues(tree.root(), out);
+    out += "\n";
+  }
   write(tree.root(), std::string(kRoot), out);
   return out;
 }
