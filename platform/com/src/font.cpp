@@ -166,7 +166,7 @@ class StdFont final : public com::implements<StdFont, IFont, com::dispatch<StdFo
   }
   HRESULT STDMETHODCALLTYPE IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
 
-  // Stream layout (Part 6.3; constants in com/font.h), little-endian:
+  // Stream layout (constants in com/font.h), little-endian:
   //   0  1  version, 1            6  4  size, 1/10000 point
   //   1  2  character set        10  1  name length m
   //   3  1  style (0x02 italic,  11  m  name, Windows-1252

@@ -89,7 +89,7 @@ COM_API HRESULT OleCreateFontIndirect(FONTDESC* lpFontDesc, REFIID riid, void** 
 
 namespace com {
 
-// The standard font's stream form (Part 6.3), little-endian:
+// The standard font's stream form, little-endian:
 //
 //   offset size field
 //   0      1    version, 1
