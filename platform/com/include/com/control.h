@@ -187,7 +187,7 @@ struct ISpecifyPropertyPages : IUnknown {
   ~ISpecifyPropertyPages() = default;
 };
 
-// The standard property pages, which every control offers.
+// The stock colour and font property pages.
 constexpr CLSID CLSID_StockColorPage = com::guid("0BE35201-8F91-11CE-9DE3-00AA004BB851");
 constexpr CLSID CLSID_StockFontPage = com::guid("0BE35200-8F91-11CE-9DE3-00AA004BB851");
 
