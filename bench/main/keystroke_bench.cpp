@@ -88,10 +88,12 @@ Fixture& fixture()
     return f;
 }
 
-// The keystroke, then the list painted as the next frame would paint it.
+// The keystroke, the list's deferred layout, then the list painted as the
+// next frame would paint it.
 void typeAndPaint(QWidget* box, QListView* list, Qt::Key key)
 {
     QTest::keyClick(box, key);
+    QCoreApplication::processEvents();
     list->viewport()->repaint();
 }
 
@@ -101,12 +103,17 @@ void BM_IncrementalKeystroke(benchmark::State& state)
 {
     Fixture& f = fixture();
     f.box->clear();
+    typeAndPaint(f.box, f.list, Qt::Key_C);
+    const int narrowed = f.list->model()->rowCount();
+    typeAndPaint(f.box, f.list, Qt::Key_Backspace);
+    if (narrowed == 0 || narrowed >= foodCount || f.list->model()->rowCount() != foodCount)
+        state.SkipWithError("the keystroke did not change the list");
     bool typed = false;
     for (auto _ : state) {
         typeAndPaint(f.box, f.list, typed ? Qt::Key_Backspace : Qt::Key_C);
         typed = !typed;
     }
-    benchmark::DoNotOptimize(f.list->model()->rowCount());
+    state.counters["listed after c"] = narrowed;
     f.box->clear();
 }
 BENCHMARK(BM_IncrementalKeystroke)->Unit(benchmark::kMillisecond);
