@@ -82,11 +82,10 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
+// Made once by main(), inside the application's lifetime.
+Fixture* shared = nullptr;
+
+Fixture& fixture() { return *shared; }
 
 // The keystroke, the list's deferred layout, then the list painted as the
 // next frame would paint it.
@@ -174,6 +173,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    Fixture f;
+    shared = &f;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
