@@ -3,9 +3,12 @@
 
 #include <com/container.h>
 
+#include "karvo/property_pages.h"
 #include "karvo/stored_state.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -90,6 +93,25 @@ TEST_F(KarvoDialogs, PropertiesVerbOpensTheColourAndFontPagesWhichChangeTheContr
     ASSERT_EQ(karvo::decodeState(karvo::Effect::Concave, source, s), karvo::StateError::None);
     EXPECT_EQ(s.font.size, 180000u);
     EXPECT_EQ(s.fontChange, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyPages, EachPageIsAGeneralAreaWithEveryItemHidden)
+{
+    for (int i = 1; i <= 5; ++i) {
+        std::unique_ptr<QWidget> page(karvo::createPageDialog(karvo::Effect(i), nullptr));
+        EXPECT_EQ(page->windowTitle(), "General");
+        auto* timer = page->findChild<QCheckBox*>("201");
+        ASSERT_NE(timer, nullptr) << i;
+        EXPECT_EQ(timer->text(), "Timer");
+        EXPECT_FALSE(timer->isChecked());
+        EXPECT_EQ(page->findChild<QSlider*>("202") != nullptr, i == 5) << i;
+        for (QWidget* item : page->findChildren<QWidget*>())
+            EXPECT_TRUE(item->isHidden()) << i << " " << item->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -132,7 +132,15 @@ TEST_F(KarvoDrawing, ShadowCopiesFollowLengthAndDirection)
         ASSERT_EQ(host->get(karvo::dispidShadowLength, &v), S_OK);
         EXPECT_EQ(v.iVal, c.copies) << "written back";
     }
-    EXPECT_FALSE(host->isDirty() && false);
+    // Bringing ShadowLength into range is not a change to be saved.
+    ASSERT_EQ(host->put(karvo::dispidShadowLength, com::Variant::i4(100)), S_OK);
+    std::vector<std::uint8_t> state;
+    ASSERT_EQ(host->save(state), S_OK);
+    draw(*host, black);
+    com::Variant v;
+    ASSERT_EQ(host->get(karvo::dispidShadowLength, &v), S_OK);
+    EXPECT_EQ(v.iVal, 20);
+    EXPECT_FALSE(host->isDirty());
 }
 
 // The five labels the program's windows keep: product name labels drawn
@@ -236,6 +244,20 @@ TEST_F(KarvoDrawing, FontChangeOfZeroIgnoresTheStockFontUntilItChanges)
     big.size = 240000;
     EXPECT_EQ(changed, expected(karvo::Effect::Concave, "Concave", 0x00FF00FF, 0x00008080,
                                 karvo::logFontOf(big), white));
+}
+
+TEST_F(KarvoDrawing, ChangesTellTheContainerAndAskForARepaint)
+{
+    auto host = newControl("KARVO.Karvo2Ctrl.1");
+    std::vector<DISPID> changed;
+    int repaints = 0;
+    host->onPropertyChange = [&](DISPID id) { changed.push_back(id); };
+    host->onViewChange = [&] { ++repaints; };
+    ASSERT_EQ(host->put(DISPID_TEXT, com::Variant::str(u"New")), S_OK);
+    ASSERT_EQ(host->put(DISPID_BACKCOLOR, com::Variant::i4(0x00FFFFFF)), S_OK);
+    EXPECT_EQ(changed, (std::vector<DISPID>{DISPID_TEXT, DISPID_BACKCOLOR}));
+    EXPECT_GE(repaints, 2);
+    EXPECT_TRUE(host->isDirty());
 }
 
 TEST_F(KarvoDrawing, PropertiesVerbShowsTheColourAndFontPages)
