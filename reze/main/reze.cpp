@@ -101,7 +101,7 @@ void Reze::buildControls()
     auto* Line1 = place(new QFrame(this), "Line1", QRect(px(11280), px(4200), 1, px(600)));
     Line1->setFrameStyle(QFrame::VLine | QFrame::Plain);
 
-    auto* saveasfoodcmd = place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
+    place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
                                 twips(2400, 7200, 2175, 375),
                                 QStringLiteral("Save this meal as a selection in your food database"));
     auto* deletemealitemcmd = place(new ui::Button3D(QStringLiteral("Remove selected food"), this),
@@ -271,12 +271,8 @@ void Reze::buildControls()
     connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Reze::List1_click);
     connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
-    // The food list commands get their work with the windows they open.
-    (void)saveasfoodcmd;
-    (void)importfoodscmd;
-    (void)reportcmd;
-    (void)websitecmd;
-    (void)nuteinfocmd;
+    // New food, Edit, Delete, Save as food list entry, Nutrients, History,
+    // Website and Import Foods get their work with the windows they open.
 }
 
 void Reze::form_load()
