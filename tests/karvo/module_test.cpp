@@ -216,6 +216,21 @@ TEST_F(KarvoModule, ADocumentationClientReadsTextAndSavesState)
     CoUninitialize();
 }
 
+TEST_F(KarvoModule, CanUnloadOnlyWhenNoObjectLives)
+{
+    auto canUnload = reinterpret_cast<PFN_DllCanUnloadNow>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    {
+        auto d = createNew("KARVO.Karvo5Ctrl.1");
+        com::Variant font = get(d.get(), DISPID_FONT);
+        EXPECT_EQ(canUnload(), S_FALSE);
+    }
+    EXPECT_EQ(canUnload(), S_OK);
+    const int before = com::loadedModuleCount();
+    CoFreeUnusedLibraries();
+    EXPECT_LT(com::loadedModuleCount(), before);
+}
+
 TEST_F(KarvoModule, NewControlsHaveTheirDefaults)
 {
     struct Case {
