@@ -7,6 +7,7 @@
 #include <com/font.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <cstring>
 
@@ -65,12 +66,48 @@ void ensureGuiApplication()
 
 } // namespace
 
+namespace {
+
+// A host painting straight onto a widget lends only its QPainter. The
+// control then draws into a transparent layer over the part it may change
+// and the painter lays that over the host's picture: the text copies land
+// as they would on the pixels, and Karvo5's lightening of a transparent
+// pixel is white at half opacity, which mixes the host's colour halfway
+// toward white as it is laid over.
+HRESULT drawThroughPainter(ControlCore& core, const DRAWSURFACE& s, const RECT& bounds)
+{
+    auto* painter = static_cast<QPainter*>(s.painter);
+    if (!painter || !painter->isActive())
+        return E_INVALIDARG;
+    const QRect area = QRect(QPoint(s.clip.left, s.clip.top), QPoint(s.clip.right - 1, s.clip.bottom - 1)) &
+                       QRect(0, 0, s.width, s.height);
+    if (area.isEmpty())
+        return S_OK;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return E_OUTOFMEMORY;
+    layer.fill(Qt::transparent);
+    {
+        gdi::EffectSurface surface(layer);
+        core.paint(surface, {bounds.left - area.left(), bounds.top - area.top(), bounds.right - area.left(),
+                             bounds.bottom - area.top()});
+    }
+    painter->drawImage(area.topLeft(), layer);
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT drawOnSurface(ControlCore& core, HDC hdc, LPCRECTL bounds)
 {
     if (!hdc || !bounds)
         return E_POINTER;
-    if (hdc->cbSize < sizeof(DRAWSURFACE) || !hdc->bits || hdc->width <= 0 || hdc->height <= 0 ||
-        hdc->stride < hdc->width * 4)
+    if (hdc->cbSize < sizeof(DRAWSURFACE) || hdc->width <= 0 || hdc->height <= 0)
+        return E_INVALIDARG;
+    ensureGuiApplication();
+    if (!hdc->bits)
+        return drawThroughPainter(core, *hdc, *bounds);
+    if (hdc->stride < hdc->width * 4)
         return E_INVALIDARG;
     QImage::Format format;
     switch (hdc->format) {
@@ -78,7 +115,6 @@ HRESULT drawOnSurface(ControlCore& core, HDC hdc, LPCRECTL bounds)
     case SURFACE_ARGB32_PREMULTIPLIED: format = QImage::Format_ARGB32_Premultiplied; break;
     default: return E_INVALIDARG;
     }
-    ensureGuiApplication();
     // The container's pixels, not a copy.
     QImage image(hdc->bits, hdc->width, hdc->height, hdc->stride, format);
     gdi::EffectSurface surface(image);

@@ -114,8 +114,9 @@ void TextMask::stamp(QImage& image, int x, int y, QRgb colour, const QRect& clip
             const int k = *a;
             const QRgb d = dst[i];
             auto mix = [k](int s, int t) { return (s * k + t * (255 - k) + 127) / 255; };
-            dst[i] = qRgb(mix(qRed(opaque), qRed(d)), mix(qGreen(opaque), qGreen(d)),
-                          mix(qBlue(opaque), qBlue(d)));
+            // Premultiplied blending: an opaque destination stays opaque.
+            dst[i] = qRgba(mix(qRed(opaque), qRed(d)), mix(qGreen(opaque), qGreen(d)),
+                           mix(qBlue(opaque), qBlue(d)), mix(255, qAlpha(d)));
         }
     }
 }

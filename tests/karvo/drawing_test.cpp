@@ -9,6 +9,7 @@
 #include "karvo/stored_state.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -74,6 +75,36 @@ TEST_F(KarvoDrawing, SemiTransparentLightensWhatLiesBeneath)
         EXPECT_EQ(overBlack.pixel(bounds.right, bounds.bottom - 1), black);
         const QImage overWhite = draw(*host, white, format);
         EXPECT_EQ(overWhite.pixel(bounds.right - 1, bounds.bottom - 1), white);
+    }
+}
+
+TEST_F(KarvoDrawing, AHostLendingOnlyItsPainterGetsTheSamePicture)
+{
+    for (const karvo::ControlIds& c : karvo::controlIds) {
+        auto host = newControl(c.progId);
+        const QRgb background = qRgb(30, 100, 200);
+        const QImage direct = draw(*host, background);
+        QImage painted(direct.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(background);
+        {
+            QPainter painter(&painted);
+            DRAWSURFACE s = com::surfaceOf(nullptr, painted.width(), painted.height(), 0,
+                                           SURFACE_ARGB32_PREMULTIPLIED, &painter);
+            ASSERT_EQ(host->draw(s, bounds), S_OK);
+        }
+        if (c.effect != karvo::Effect::SemiTransparent) {
+            EXPECT_EQ(painted, direct) << c.progId;
+            continue;
+        }
+        // Laid over rather than computed: within one step of (v + 255) / 2.
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y), b = painted.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1);
     }
 }
 
