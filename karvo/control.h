@@ -328,6 +328,17 @@ protected:
     template <class D>
     static com::DispEntry aboutBoxEntry() { return D::template method<&Derived::AboutBox>(DISPID_ABOUTBOX, u"AboutBox"); }
 
+    // The table of the controls with only the stock members: Text, Font,
+    // BackColor, ForeColor, AboutBox.
+    static com::DispTable stockTable()
+    {
+        using D = com::disp<Derived>;
+        static const com::DispEntry table[] = {
+            textEntry<D>(), fontEntry<D>(), backColorEntry<D>(), foreColorEntry<D>(), aboutBoxEntry<D>(),
+        };
+        return table;
+    }
+
     ControlCore core_;
     StockFont font_;
 

@@ -31,18 +31,8 @@ com::DispTable CKarvo2Ctrl::dispatchTable()
     return table;
 }
 
-#define KARVO_PLAIN_TABLE(Class)                                                                    \
-    com::DispTable Class::dispatchTable()                                                           \
-    {                                                                                               \
-        using D = com::disp<Class>;                                                                 \
-        static const com::DispEntry table[] = {                                                     \
-            textEntry<D>(), fontEntry<D>(), backColorEntry<D>(), foreColorEntry<D>(), aboutBoxEntry<D>(), \
-        };                                                                                          \
-        return table;                                                                               \
-    }
-
-KARVO_PLAIN_TABLE(CKarvo3Ctrl)
-KARVO_PLAIN_TABLE(CKarvo4Ctrl)
-KARVO_PLAIN_TABLE(CKarvo5Ctrl)
+com::DispTable CKarvo3Ctrl::dispatchTable() { return stockTable(); }
+com::DispTable CKarvo4Ctrl::dispatchTable() { return stockTable(); }
+com::DispTable CKarvo5Ctrl::dispatchTable() { return stockTable(); }
 
 } // namespace karvo
