@@ -244,6 +244,25 @@ TEST_F(KarvoDrawing, TheProgramsStoredLabelsLoadAndDrawWithTheirFont)
     }
 }
 
+TEST_F(KarvoDrawing, ANewControlTakesTheContainersAmbientFontButDrawsWithItsOwn)
+{
+    com::AmbientValues ambient;
+    ambient.font = com::createFont(u"Tahoma", 120000).as<IUnknown>();
+    com::ControlHost host(ambient);
+    ASSERT_EQ(host.create("KARVO.Karvo4Ctrl.1"), S_OK);
+    ASSERT_EQ(host.initNew(), S_OK);
+    std::vector<std::uint8_t> saved;
+    ASSERT_EQ(host.save(saved), S_OK);
+    karvo::MemorySource source(saved);
+    karvo::StoredState s;
+    ASSERT_EQ(karvo::decodeState(karvo::Effect::Concave, source, s), karvo::StateError::None);
+    EXPECT_EQ(s.font.name, "Tahoma");
+    EXPECT_EQ(s.font.size, 120000u);
+    EXPECT_EQ(s.fontChange, 0);
+    EXPECT_EQ(draw(host, white),
+              expected(karvo::Effect::Concave, "Concave", 0x00FF00FF, 0x00008080, karvo::builtInFont(), white));
+}
+
 TEST_F(KarvoDrawing, StoredColoursSurviveLoading)
 {
     karvo::StoredState s;
