@@ -1,6 +1,5 @@
 #include "gdi/effect_surface.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -66,11 +65,10 @@ void EffectSurface::setClip(const Rect& clip)
 
 void EffectSurface::selectFont(const LogFont& font)
 {
-    if (font == logFont_ && fontAscent_ != 0)
+    if (font == logFont_)
         return;
     logFont_ = font;
     font_ = toQFont(font);
-    fontAscent_ = QFontMetrics(font_, target_).ascent();
 }
 
 void EffectSurface::drawText(int x, int y, const QString& text)

@@ -77,13 +77,11 @@ public:
     const QPalette& palette() const { return palette_; }
 
 private:
-
     QImage* target_;
     QPalette palette_;
     Rect clip_;
-    LogFont logFont_;
+    LogFont logFont_; // a new surface selects a bold system font
     QFont font_;
-    int fontAscent_ = 0;
     std::shared_ptr<const TextMask> mask_; // of the last text drawn
     ColorRef textColour_ = 0;
     ColorRef backgroundColour_ = 0x00FFFFFF;
