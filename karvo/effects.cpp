@@ -1,5 +1,6 @@
 #include "karvo/effects.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -158,14 +159,23 @@ void DrawSemiTransparentBackground(gdi::EffectSurface& surface, const gdi::Rect&
     if (w <= 0 || h <= 0)
         return;
     gdi::OffscreenRaster raster = surface.createRaster(w, h);
-    if (raster.isNull() || !surface.copyToRaster(bounds.left, bounds.top, w, h, raster, 0, 0))
+    if (raster.isNull())
         return;
-    // (v + 255) / 2 == 127 + (v >> 1) + (v & 1) for each byte; no byte
-    // carries into the next, and the unused top byte stays 0xFF.
-    for (int r = 0; r < h; ++r)
-        for (std::uint32_t& p : raster.row(r))
-            p = ((p >> 1) & 0x7F7F7F7F) + (p & 0x01010101) + 0x7F7F7F7F;
-    surface.copyFromRaster(raster, 0, 0, w, h, bounds.left, bounds.top);
+    // Copy in, mix and copy back a band of rows at a time, while the band
+    // is still in the cache: the same pixels as doing each step over the
+    // whole rectangle, and less traffic to memory on a large control.
+    constexpr int band = 16;
+    for (int r0 = 0; r0 < h; r0 += band) {
+        const int n = std::min(band, h - r0);
+        if (!surface.copyToRaster(bounds.left, bounds.top + r0, w, n, raster, 0, r0))
+            continue;
+        // (v + 255) / 2 == 127 + (v >> 1) + (v & 1) for each byte; no byte
+        // carries into the next, and the unused top byte stays 0xFF.
+        for (int r = r0; r < r0 + n; ++r)
+            for (std::uint32_t& p : raster.row(r))
+                p = ((p >> 1) & 0x7F7F7F7F) + (p & 0x01010101) + 0x7F7F7F7F;
+        surface.copyFromRaster(raster, 0, r0, w, n, bounds.left, bounds.top + r0);
+    }
 }
 
 } // namespace karvo
