@@ -74,6 +74,18 @@ void colourBase(QWidget* widget, const QColor& base)
     widget->setPalette(palette);
 }
 
+// Our sans-serif face is a little wider than the one these widths were drawn
+// for; a right-aligned caption that no longer fits grows to the left so that
+// none of it is cut and its right edge stays where it was.
+void fitRightAligned(QLabel* label)
+{
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    QRect at = label->geometry();
+    if (needed > at.width())
+        at.setLeft(at.right() + 1 - needed);
+    label->setGeometry(at);
+}
+
 // The program writes CR LF; a Qt text box breaks lines at LF alone.
 QString boxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -236,9 +248,11 @@ void Reze::buildControls()
     auto* search2txt = place(new QLabel(QStringLiteral("String search "), this), "search2txt",
                              twips(7200, 4200, 975, 255));
     search2txt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fitRightAligned(search2txt);
     auto* searchlbl = place(new QLabel(QStringLiteral("Incremental search "), this), "searchlbl",
                             twips(3240, 4200, 1455, 255));
     searchlbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fitRightAligned(searchlbl);
     callbl = place(new QLabel(QStringLiteral("Cal"), this), "callbl", twips(5520, 6360, 1305, 195));
     prolbl = place(new QLabel(QStringLiteral("Prot"), this), "prolbl", twips(5520, 6120, 1305, 195));
     carblbl = place(new QLabel(QStringLiteral("Carb"), this), "carblbl", twips(5520, 5880, 945, 195));
