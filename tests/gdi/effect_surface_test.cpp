@@ -1,3 +1,4 @@
+#include "ink_box.h"
 #include "gdi/effect_surface.h"
 
 #include <QFontInfo>
@@ -18,16 +19,6 @@ gdi::LogFont arial25()
     return f;
 }
 
-// Bounding box of the pixels that differ from `background`.
-QRect inkBox(const QImage& image, QRgb background)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 QImage filled(int w, int h, QRgb colour)
 {

@@ -1,5 +1,6 @@
 // Drawing through the module as a container does: created by class,
 // initialised new or from stored state, drawn windowless onto a surface.
+#include "ink_box.h"
 #include "module_fixture.h"
 
 #include <com/container.h>
@@ -56,15 +57,6 @@ protected:
     }
 };
 
-QRect inkBox(const QImage& image, QRgb background)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 TEST_F(KarvoDrawing, SemiTransparentLightensWhatLiesBeneath)
 {

@@ -1,4 +1,5 @@
 // The five effects drawn by the plain paint code, pixel by pixel.
+#include "ink_box.h"
 #include "karvo/effects.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +41,6 @@ QImage paint(Effect effect, karvo::PaintState& state, QRgb background)
     return image;
 }
 
-QRect inkBox(const QImage& image, QRgb background)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // One text copy as the table of each effect lists it.
 struct Copy {

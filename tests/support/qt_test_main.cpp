@@ -1,5 +1,6 @@
-// Widget tests need one QApplication for the whole run. They draw offscreen,
-// also when CTest lists them.
+// Tests that draw or show widgets need one QApplication for the whole run.
+// They use the offscreen platform, also when CTest lists them (it does so
+// without the tests' environment).
 #include <QApplication>
 #include <gtest/gtest.h>
 
