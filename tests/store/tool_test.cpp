@@ -243,6 +243,12 @@ TEST(DataToolFiles, BuildsTheReferenceFile)
     const QByteArray first = storetest::readBytes(out).left(120);
     EXPECT_EQ(first.left(14), "Butter, salted");
     EXPECT_EQ(first.mid(85).trimmed(), "1 pat (1\" sq, 1/3\" high) (5 g)");
+
+    // With -C, a relative OUT lies in DIR.
+    QTemporaryDir other;
+    const storetest::ToolRun relative = runTool({"-C", other.path(), "build-reference", QStringLiteral(USDA_DIR), "ref.dlm"});
+    ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
+    EXPECT_EQ(storetest::readBytes(QDir(other.path()).filePath("ref.dlm")), storetest::readBytes(out));
 }
 
 }  // namespace

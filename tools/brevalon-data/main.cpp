@@ -29,7 +29,8 @@ Reads and changes Brevalon's data files: the food database reze.dat and the
 meal files, in the current directory or in DIR.
 
 Options:
-  -C DIR        work in DIR instead of the current directory (before COMMAND)
+  -C DIR        work in DIR instead of the current directory (before COMMAND);
+                relative paths given to a command are taken from DIR
   --help        show this text and exit
 
 Commands:
@@ -189,10 +190,11 @@ public:
         check(db_.deleteFood(recordNumber(args[0])));
     }
 
-    static void buildReference(const QStringList& args)
+    // Relative paths are taken from DIR, as if the tool had been started there.
+    void buildReference(const QStringList& args)
     {
         expectArguments(args, 2, "build-reference USDA_DIR OUT");
-        check(store::buildReferenceFile(args[0], args[1]));
+        check(store::buildReferenceFile(dir_.filePath(args[0]), dir_.filePath(args[1])));
     }
 
 private:
@@ -248,7 +250,7 @@ int run(QStringList args)
         {QStringLiteral("remove"), [&](const QStringList& a) { tool.remove(a); }},
         {QStringLiteral("add-food"), [&](const QStringList& a) { tool.addFood(a); }},
         {QStringLiteral("delete-food"), [&](const QStringList& a) { tool.deleteFood(a); }},
-        {QStringLiteral("build-reference"), [](const QStringList& a) { Tool::buildReference(a); }},
+        {QStringLiteral("build-reference"), [&](const QStringList& a) { tool.buildReference(a); }},
     };
     const auto command = commands.find(args[0]);
     if (command == commands.end())
