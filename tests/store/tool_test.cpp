@@ -187,6 +187,8 @@ TEST_F(DataTool, BadInputIsRefusedWithOneLineAndNothingWritten)
         {"missing arguments", {"add", "03062026"}},
         {"unknown option", {"foods", "--suffix", "x"}},
         {"missing usda files", {"build-reference", "nowhere", "out.dlm"}},
+        {"food without a name", {"add-food", "", "1", "1", "1", "1", "1 oz"}},
+        {"food without a serving", {"add-food", "Jam", "1", "1", "1", "1", ""}},
     };
     const auto before = snapshot();
     for (const BadInput& c : cases) {

@@ -52,7 +52,8 @@ Commands:
                 remove the meal's entry at POSITION (from 0)
   add-food NAME FAT CARB PROT CAL SERVING
                 append a food to reze.dat, each text stored as the food entry
-                editor stores it (creates reze.dat when missing)
+                editor stores it (creates reze.dat when missing); NAME and
+                SERVING must not be empty
   delete-food RECORD
                 delete food RECORD (from 1) from reze.dat
   build-reference USDA_DIR OUT
@@ -179,6 +180,11 @@ public:
     void addFood(const QStringList& args)
     {
         expectArguments(args, 6, "add-food NAME FAT CARB PROT CAL SERVING");
+        // The food entry editor saves no food without a name or a serving.
+        if (args[0].isEmpty())
+            refuse(QStringLiteral("Food name required"));
+        if (args[5].isEmpty())
+            refuse(QStringLiteral("Serving required"));
         check(db_.open(foodsPath()));
         check(db_.appendFood(store::editorFoodRecord(args[0], args[1], args[2], args[3], args[4], args[5])));
     }
