@@ -72,6 +72,8 @@ Status FoodDatabase::open(const QString& path)
         close();
         return read;
     }
+    if (image_.empty())
+        syncDirectoryOf(path);  // the file may be new
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
     buildOrder();
     return Status::done();

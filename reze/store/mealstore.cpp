@@ -105,6 +105,8 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
         const long long mealcount = st.st_size / static_cast<long long>(kMealRecordSize);
         const auto bytes = toBytes(record);
         status = writeAt(fd, path, mealcount * static_cast<long long>(kMealRecordSize), {bytes.data(), bytes.size()});
+        if (status.ok() && st.st_size == 0)
+            syncDirectoryOf(path);  // the file may be new
     }
     ::close(fd);
     return status;

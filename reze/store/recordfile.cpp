@@ -49,6 +49,8 @@ bool writeAll(int fd, std::string_view bytes, long long offset)
     return true;
 }
 
+}  // namespace
+
 void syncDirectoryOf(const QString& path)
 {
     const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -56,8 +58,6 @@ void syncDirectoryOf(const QString& path)
     if (fd.get() >= 0)
         ::fsync(fd.get());
 }
-
-}  // namespace
 
 QString systemErrorText(const QString& what, const QString& path, int error)
 {

@@ -21,6 +21,10 @@ Status replaceFile(const QString& path, std::string_view bytes);
 // Writes `bytes` at `offset` of the open descriptor and flushes them to disk.
 Status writeAt(int fd, const QString& path, long long offset, std::string_view bytes);
 
+// Flushes the directory that holds `path`, so that a file just created there
+// survives a crash.
+void syncDirectoryOf(const QString& path);
+
 QString systemErrorText(const QString& what, const QString& path, int error);
 
 }  // namespace store
