@@ -291,8 +291,13 @@ void Reze::buildControls()
 
 void Reze::form_load()
 {
+    // Showing the window is its first activation, whenever the window system
+    // gets round to bringing it to the front: a late one must not select the
+    // first food over one the user has clicked meanwhile.
+    activatePending_ = false;
     show();
     QCoreApplication::processEvents();
+    form_activate();
 
     LED1->resize(px(155), px(155));
     LED2->resize(px(155), px(155));

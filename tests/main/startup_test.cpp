@@ -117,6 +117,24 @@ TEST_F(RezeTest, ActivationRebuildsOnlyAfterAChangeAndSelectsListpos)
     EXPECT_EQ(state->listpos, 0);
 }
 
+// Some window systems bring a new window to the front only when the user
+// first clicks into it; that late activation must not undo the click.
+TEST_F(RezeTest, ALateFirstActivationKeepsTheFoodClicked)
+{
+    writeFoods(someFoods);
+    struct HoldActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ActivationChange; }
+    } hold;
+    start(false);
+    window->installEventFilter(&hold);
+    window->form_load();
+    clickFood(QStringLiteral("BLUEFISH"));
+    window->removeEventFilter(&hold);
+    QEvent cameToFront(QEvent::ActivationChange);
+    QApplication::sendEvent(window.get(), &cameToFront);
+    EXPECT_EQ(state->curfood, 3);
+}
+
 TEST_F(RezeTest, MessageBoxesDoNotCountAsActivation)
 {
     writeFoods(someFoods);
