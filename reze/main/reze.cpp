@@ -355,9 +355,11 @@ void Reze::closeEvent(QCloseEvent* event)
 
 void Reze::keyPressEvent(QKeyEvent* event)
 {
-    // Go is the window's default button: Enter in a one-line box runs it.
+    // Enter presses the button that has the focus; anywhere else, such as in
+    // a one-line box, it runs Go, the window's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        gocmd->click();
+        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        (focused ? focused : gocmd)->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -93,6 +93,16 @@ TEST_F(SearchTest, EnterInASearchBoxRunsGo)
     EXPECT_EQ(foodNames(), names({"BLUEFISH"}));
 }
 
+TEST_F(SearchTest, EnterOnAFocusedButtonPressesThatButtonNotGo)
+{
+    stringSearch("fish");
+    auto* clear = control<QPushButton>("clearcmd");
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Return);
+    EXPECT_EQ(string()->text(), QString());
+    EXPECT_EQ(foodNames().size(), 8);
+}
+
 TEST_F(SearchTest, BothFiltersApplyAndEachClrLeavesTheOther)
 {
     incremental()->setText(QStringLiteral("ch"));
