@@ -111,11 +111,13 @@ TEST_F(SearchTest, BothFiltersApplyAndEachClrLeavesTheOther)
 
     click("clearincrcmd");
     EXPECT_EQ(incremental()->text(), QString());
+    EXPECT_EQ(window->focusWidget(), incremental());
     EXPECT_EQ(foodNames(), names({"Cheese, cheddar", "Chicken, cheese filled"}));
 
     incremental()->setText(QStringLiteral("chi"));
     click("clearcmd");
     EXPECT_EQ(string()->text(), QString());
+    EXPECT_EQ(window->focusWidget(), string());
     EXPECT_EQ(state->strterm, QString());
     EXPECT_EQ(foodNames(), names({"Chicken, cheese filled"}));
 }

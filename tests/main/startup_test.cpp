@@ -81,6 +81,7 @@ TEST_F(RezeTest, StartUpListsEveryFoodSortedAndAnalysesTheFirst)
 
     EXPECT_EQ(state->curfood, 2);
     EXPECT_EQ(control<QListView>("List1")->currentIndex().row(), 0);
+    EXPECT_EQ(window->focusWidget(), control("gocmd"));
     EXPECT_TRUE(control("Label1")->isVisible());
     EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText(),
               QStringLiteral("         Fat(g): 0.5  \n     Carbs(g): 21   \n   Protein(g): 1    \n"
