@@ -204,6 +204,10 @@ void Reze::buildControls()
     List2 = place(new QListWidget(this), "List2", twips(2400, 5640, 3015, 1425),
                   QStringLiteral("Foods contained in the meal and date selected above"));
     colourBase(List2, toolTipBackground);
+    // An entry ends in the padding of the name field; what does not fit is
+    // cut at the edge, as in the food list.
+    List2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List2->setTextElideMode(Qt::ElideNone);
 
     foodModel_ = new FoodListModel(dm_.foods, this);
     List1 = place(new QListView(this), "List1", twips(240, 600, 10785, 3435));

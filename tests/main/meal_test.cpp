@@ -7,6 +7,9 @@
 
 #include "ui/monthcalendar.h"
 
+#include <QApplication>
+#include <QScrollBar>
+
 namespace {
 
 struct DisplayCase {
@@ -85,6 +88,9 @@ TEST_F(RezeTest, AddAsksForServingsAndWritesOneRecord)
     EXPECT_EQ(bytes.mid(105, 3), QByteArray(" 2 "));
     EXPECT_EQ(bytes.mid(108), QByteArray(100, '\0'));
     EXPECT_EQ(mealEntries(), QStringList{QStringLiteral(" 2 Blueberries").leftJustified(68, ' ')});
+    // The name's padding runs past the edge without a scroll bar under the rows.
+    QApplication::processEvents();
+    EXPECT_FALSE(control<QListWidget>("List2")->horizontalScrollBar()->isVisible());
 }
 
 // One and a half servings are kept as "1.5", which the 3-character field
