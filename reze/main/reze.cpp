@@ -58,7 +58,8 @@ QFont namedFont(const char* family, double points, bool bold = false)
 }
 
 const QColor darkGreen(0, 64, 0);
-const QColor toolTipBackground = QPalette().color(QPalette::ToolTipBase);
+// Read when the window is built: the desktop's palette is known only then.
+QColor toolTipBackground() { return QApplication::palette().color(QPalette::ToolTipBase); }
 
 void colourText(QWidget* widget, const QColor& text, QPalette::ColorRole role = QPalette::WindowText)
 {
@@ -203,7 +204,7 @@ void Reze::buildControls()
                    QStringLiteral("Select the meal you wish to view"));
     List2 = place(new QListWidget(this), "List2", twips(2400, 5640, 3015, 1425),
                   QStringLiteral("Foods contained in the meal and date selected above"));
-    colourBase(List2, toolTipBackground);
+    colourBase(List2, toolTipBackground());
     // An entry ends in the padding of the name field; what does not fit is
     // cut at the edge, as in the food list.
     List2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -220,7 +221,7 @@ void Reze::buildControls()
     // may fall past the edge, which needs no scroll bar.
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setTextElideMode(Qt::ElideNone);
-    colourBase(List1, toolTipBackground);
+    colourBase(List1, toolTipBackground());
     colourText(List1, darkGreen, QPalette::Text);
 
     auto* nuteinfocmd = place(new ui::Button3D(QStringLiteral("Nutrients"), this), "nuteinfocmd",

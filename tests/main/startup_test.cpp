@@ -161,6 +161,19 @@ TEST_F(RezeTest, QuitAndClosingTheWindowEndTheProgram)
     }
 }
 
+// Both lists lie on the tool-tip colour of the desktop the program runs on.
+TEST_F(RezeTest, ListsTakeTheSystemsToolTipBackground)
+{
+    const QPalette before = QApplication::palette();
+    QPalette themed = before;
+    themed.setColor(QPalette::ToolTipBase, QColor(40, 40, 90));
+    QApplication::setPalette(themed);
+    start();
+    QApplication::setPalette(before);
+    EXPECT_EQ(control("List1")->palette().color(QPalette::Base), QColor(40, 40, 90));
+    EXPECT_EQ(control("List2")->palette().color(QPalette::Base), QColor(40, 40, 90));
+}
+
 TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)
 {
     start();
