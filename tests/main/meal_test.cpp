@@ -238,6 +238,15 @@ TEST_F(RezeTest, SlotAndDateChoiceShowTheirMeal)
     EXPECT_EQ(mealEntries().size(), 2);
 }
 
+TEST_F(RezeTest, BeforeStartUpEndsTheCalendarIsIgnored)
+{
+    start(false);
+    control<ui::MonthCalendar>("MonthView1")->clickDate(QDate(2026, 3, 9));
+    EXPECT_EQ(control<QLineEdit>("datetxt")->text(), QString());
+    EXPECT_EQ(control<QListWidget>("List2")->count(), 0);
+    EXPECT_EQ(state->meals.mealfile(), QString());
+}
+
 TEST_F(RezeTest, DateClickHandledInsideAnotherShowsTheLastDate)
 {
     store::MealStore other(dir.path());
