@@ -287,7 +287,9 @@ void Reze::buildControls()
     connect(clearcmd, &QPushButton::clicked, this, &Reze::clearcmd_click);
     connect(helpsearchcmd, &QPushButton::clicked, this, &Reze::helpsearchcmd_click);
     connect(helpsearch2cmd, &QPushButton::clicked, this, &Reze::helpsearch2cmd_click);
-    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Reze::List1_click);
+    // A click or a key selects an entry; taking the focus only puts the
+    // cursor on the first one and chooses no food.
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Reze::List1_click);
     connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
     // New food, Edit, Delete, Save as food list entry, Nutrients, History,
@@ -515,16 +517,21 @@ void Reze::selectFood(int row)
     if (row < 0 || row >= foodModel_->rowCount())
         return;
     const QModelIndex index = foodModel_->index(row);
-    if (List1->currentIndex() == index) {
+    if (List1->selectionModel()->isSelected(index)) {
         List1_click();
         return;
     }
-    List1->setCurrentIndex(index);  // runs List1_click
+    List1->setCurrentIndex(index);  // selects it, which runs List1_click
 }
 
 void Reze::List1_click()
 {
-    const int record = foodModel_->record(List1->currentIndex().row());
+    // The selection, not the cursor: a key moves the cursor only after it
+    // has selected the entry.
+    const QModelIndexList chosen = List1->selectionModel()->selectedIndexes();
+    if (chosen.isEmpty())
+        return;
+    const int record = foodModel_->record(chosen.first().row());
     if (record < 1 || record > dm_.foods.foodcount())
         return;
     dm_.curfood = record;

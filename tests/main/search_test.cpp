@@ -146,6 +146,21 @@ TEST_F(SearchTest, ClickingAFoodMakesItCurrentAndShowsItsFieldsAsStored)
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().startsWith(QStringLiteral("         Fat(g): 3    ")));
 }
 
+TEST_F(SearchTest, TabbingIntoTheRebuiltListChoosesNoFoodButAKeyDoes)
+{
+    clickFood(QStringLiteral("Hamburger"));
+    incremental()->setText(QStringLiteral("blu"));
+    auto* list = control<QListView>("List1");
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(state->curfood, 4);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(state->curfood, 1);
+    EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().startsWith(QStringLiteral("         Fat(g): 0.5")));
+}
+
 TEST_F(SearchTest, MouseClickAndDoubleClickOnAnEntry)
 {
     auto* list = control<QListView>("List1");
