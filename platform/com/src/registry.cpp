@@ -388,7 +388,7 @@ std::string registryPath() {
     base = std::string(h) + "/.local/share";
   else
     base = ".";
-  return base + "/brevalon/registry.reg";
+  return base + "/brevalon-com/registry.reg";
 }
 
 namespace {

@@ -1,12 +1,12 @@
 // The registry: the HKEY_CLASSES_ROOT tree in a per-user REGEDIT4 text file.
 //
 // The file is $BREVALON_REGISTRY when that variable is set (tests always set
-// it), else ${XDG_DATA_HOME:-~/.local/share}/brevalon/registry.reg. Readers
-// parse the whole file; every change runs under an exclusive lock on
-// "<file>.lock", re-reads the file, applies the change and writes a new file
-// that is renamed over the old one, so two processes registering at once
-// lose nothing. A malformed file is reported with its line number and is
-// never replaced.
+// it), else ${XDG_DATA_HOME:-~/.local/share}/brevalon-com/registry.reg, apart
+// from any program's own data. Readers parse the whole file; every change
+// runs under an exclusive lock on "<file>.lock", re-reads the file, applies
+// the change and writes a new file that is renamed over the old one, so two
+// processes registering at once lose nothing. A malformed file is reported
+// with its line number and is never replaced.
 //
 // Paths are relative to HKEY_CLASSES_ROOT, with backslashes:
 // "CLSID\\{...}\\InprocServer32". Names compare case-insensitively (ASCII)
