@@ -1,0 +1,34 @@
+#include "childwindow.h"
+
+#include <QCloseEvent>
+
+ChildWindow::ChildWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void ChildWindow::open()
+{
+    if (mainWindow_)
+        mainWindow_->setEnabled(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ChildWindow::finish()
+{
+    hide();
+    if (mainWindow_) {
+        mainWindow_->setEnabled(true);
+        mainWindow_->activateWindow();
+    }
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close does what the Close button does; that may
+    // keep the window open (a question answered No), so Qt must not hide it.
+    event->ignore();
+    closeRequested();
+}
