@@ -1,14 +1,18 @@
 #include "reze.h"
 
+#include "dietadd.h"
 #include "dietmod.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "pictures.h"
+#include "placement.h"
 #include "titlelabels.h"
+#include "website.h"
 
 #include "store/fields.h"
 #include "store/foodtexts.h"
 #include "store/mealdisplay.h"
+#include "store/mealfood.h"
 #include "store/mealslots.h"
 
 #include "ui/button3d.h"
@@ -16,6 +20,7 @@
 #include "ui/controlwidget.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
+#include "ui/helpviewer.h"
 #include "ui/hyperlink.h"
 #include "ui/indicatorlight.h"
 #include "ui/monthcalendar.h"
@@ -34,28 +39,6 @@
 #include <QTimer>
 
 namespace {
-
-// Positions are kept in twips as drawn; 15 twips make a pixel.
-int px(int twips) { return (twips + 7) / 15; }
-QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-template <class W>
-W* place(W* widget, const char* name, const QRect& at, const QString& tip = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(at);
-    if (!tip.isEmpty())
-        widget->setToolTip(tip);
-    return widget;
-}
-
-QFont namedFont(const char* family, double points, bool bold = false)
-{
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 const QColor darkGreen(0, 64, 0);
 // Read when the window is built: the desktop's palette is known only then.
@@ -92,10 +75,15 @@ QString boxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStr
 
 } // namespace
 
+// The help pages are compiled into this library; a static library must ask
+// for its resources to be registered.
+static void registerHelpPages() { Q_INIT_RESOURCE(help); }
+
 Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* parent)
     : QWidget(parent), dm_(state), dialogs_(dialogs), clock_(clock)
 {
     ui::installFontSubstitutes();
+    registerHelpPages();
     setObjectName(QStringLiteral("Reze"));
     setWindowTitle(QStringLiteral("Brevalon"));
     setWindowIcon(QIcon(programIcon()));
@@ -114,7 +102,7 @@ void Reze::buildControls()
     auto* Line1 = place(new QFrame(this), "Line1", QRect(px(11280), px(4200), 1, px(600)));
     Line1->setFrameStyle(QFrame::VLine | QFrame::Plain);
 
-    place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
+    auto* saveasfoodcmd = place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
                                 twips(2400, 7200, 2175, 375),
                                 QStringLiteral("Save this meal as a selection in your food database"));
     auto* deletemealitemcmd = place(new ui::Button3D(QStringLiteral("Remove selected food"), this),
@@ -162,8 +150,8 @@ void Reze::buildControls()
                              twips(240, 6840, 1575, 735), QStringLiteral(" Visit the Website "));
     websitecmd->setPicture(websitePicture());
 
-    auto* FreeLink1 = place(new ui::Hyperlink(this), "FreeLink1", twips(7560, 7200, 1335, 135));
-    FreeLink1->setAddress(QUrl(QStringLiteral("https://brevalon.example.org/")));
+    FreeLink1 = place(new ui::Hyperlink(this), "FreeLink1", twips(7560, 7200, 1335, 135));
+    FreeLink1->setAddress(websiteAddress());
     FreeLink1->hide();
 
     auto* clearincrcmd = place(new QPushButton(QStringLiteral("Clr"), this), "clearincrcmd",
@@ -185,12 +173,12 @@ void Reze::buildControls()
     Text2 = place(new QLineEdit(this), "Text2", twips(8280, 4200, 2415, 285));
     searchtxt = place(new QLineEdit(this), "searchtxt", twips(4680, 4200, 1935, 285),
                       QStringLiteral("Type the beginning of the food entry you want to find"));
-    place(new QPushButton(QStringLiteral("Delete"), this), "deletecmd", twips(2280, 4080, 855, 255),
-          QStringLiteral("Delete the food entry highlighted above"));
-    place(new QPushButton(QStringLiteral("Edit"), this), "editcmd", twips(1560, 4080, 615, 255),
-          QStringLiteral("Change the food entry highlighted above"));
-    place(new QPushButton(QStringLiteral("New food"), this), "addcmd", twips(360, 4080, 1095, 255),
-          QStringLiteral("Add a food to the above list"));
+    auto* deletecmd = place(new QPushButton(QStringLiteral("Delete"), this), "deletecmd", twips(2280, 4080, 855, 255),
+                            QStringLiteral("Delete the food entry highlighted above"));
+    auto* editcmd = place(new QPushButton(QStringLiteral("Edit"), this), "editcmd", twips(1560, 4080, 615, 255),
+                          QStringLiteral("Change the food entry highlighted above"));
+    auto* addcmd = place(new QPushButton(QStringLiteral("New food"), this), "addcmd", twips(360, 4080, 1095, 255),
+                         QStringLiteral("Add a food to the above list"));
     auto* addselcmd = place(new QPushButton(QStringLiteral("Add selected food from above"), this), "addselcmd",
                             twips(3480, 4920, 2415, 255),
                             QStringLiteral("Add the highlighted food from the main list to this meal"));
@@ -291,9 +279,14 @@ void Reze::buildControls()
     // cursor on the first one and chooses no food.
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Reze::List1_click);
     connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
+    connect(addcmd, &QPushButton::clicked, this, &Reze::addcmd_click);
+    connect(editcmd, &QPushButton::clicked, this, &Reze::editcmd_click);
+    connect(deletecmd, &QPushButton::clicked, this, &Reze::deletecmd_click);
+    connect(saveasfoodcmd, &QPushButton::clicked, this, &Reze::saveasfoodcmd_click);
+    connect(nuteinfocmd, &QPushButton::clicked, this, &Reze::nuteinfocmd_click);
+    connect(websitecmd, &QPushButton::clicked, this, &Reze::websitecmd_click);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
-    // New food, Edit, Delete, Save as food list entry, Nutrients, History,
-    // Website and Import Foods get their work with the windows they open.
+    // History and Import Foods get their work with the windows they open.
 }
 
 void Reze::form_load()
@@ -327,7 +320,9 @@ void Reze::form_load()
 
 void Reze::form_activate()
 {
-    if (dm_.newfood == 1 || dm_.editfood == 1 || dm_.importopen == 1)
+    // Another program may have changed the foods while this window was away.
+    const bool changedOnDisk = dm_.foods.refresh();
+    if (changedOnDisk || dm_.newfood == 1 || dm_.editfood == 1 || dm_.importopen == 1)
         makelist();
     dm_.newfood = 0;
     dm_.editfood = 0;
@@ -349,6 +344,8 @@ void Reze::changeEvent(QEvent* event)
     if (activatePending_ && isEnabled() && (cameToFront || reenabled)) {
         activatePending_ = false;
         form_activate();
+    } else if (cameToFront && dm_.ready) {
+        noticeChangedFoods();
     }
 }
 
@@ -434,6 +431,7 @@ void Reze::MonthView1_dateclick()
 
 void Reze::addselcmd_click()
 {
+    noticeChangedFoods();
     // After a deletion the current food may name a record that is gone.
     if (dm_.curfood < 1 || dm_.curfood > dm_.foods.foodcount()) {
         dialogs_.message({.text = QStringLiteral("No food selected.")});
@@ -540,5 +538,134 @@ void Reze::List1_click()
 }
 
 void Reze::List1_dblclick() { addselcmd_click(); }
+
+int Reze::selectedRow() const
+{
+    const QModelIndexList chosen = List1->selectionModel()->selectedIndexes();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
+}
+
+void Reze::noticeChangedFoods()
+{
+    const bool hadCurrent = dm_.foods.hasFood(dm_.curfood);
+    const store::FoodRecord current = dm_.foods.readFood(dm_.curfood);
+    if (!dm_.foods.refresh())
+        return;
+    makelist();
+    // Record numbers may have moved: the current food is found by its bytes.
+    dm_.curfood = hadCurrent ? dm_.foods.locate(current, dm_.curfood) : 0;
+    for (int row = 0; dm_.curfood > 0 && row < foodModel_->rowCount(); ++row) {
+        if (foodModel_->record(row) == dm_.curfood) {
+            selectFood(row);
+            break;
+        }
+    }
+}
+
+void Reze::openEditor()
+{
+    editor_.reset();
+    editor_ = std::make_unique<dietadd>(dm_, dialogs_, this);
+    editor_->form_load();
+}
+
+void Reze::addcmd_click()
+{
+    dm_.newfood = 1;
+    openEditor();
+}
+
+void Reze::editcmd_click()
+{
+    if (!dm_.foods.hasFood(dm_.curfood)) {
+        dialogs_.message({.text = QStringLiteral("Select an item to edit.")});
+        return;
+    }
+    dm_.editfood = 1;
+    dm_.listpos = selectedRow();
+    openEditor();
+}
+
+void Reze::deletecmd_click()
+{
+    // After a deletion the current food may name a record that is gone.
+    if (!dm_.foods.hasFood(dm_.curfood)) {
+        dialogs_.message({.text = QStringLiteral("No item selected!"), .title = QStringLiteral("Oops!")});
+        return;
+    }
+    const ui::Answer answer = dialogs_.message({.text = QStringLiteral("Delete selected item?"),
+                                                .title = QStringLiteral("Confirm"),
+                                                .buttons = ui::Buttons::YesNo});
+    if (answer != ui::Answer::Yes)
+        return;
+    dm_.listpos = selectedRow();
+    const store::FoodRecord doomed = dm_.foods.readFood(dm_.curfood);
+    const store::Status deleted = dm_.foods.deleteFood(dm_.curfood, &doomed);
+    // The file was read again for the deletion: the list shows it as it is.
+    makelist();
+    if (!deleted.ok()) {
+        dm_.listpos = 0;
+        dialogs_.message({.text = deleted.message(), .icon = ui::Icon::Warning});
+        return;
+    }
+    // The deleted record's number now names another food, or none: the
+    // current food is what gets selected now, else none.
+    dm_.curfood = 0;
+    selectFood(dm_.listpos);
+    dm_.listpos = 0;
+}
+
+void Reze::saveasfoodcmd_click()
+{
+    dm_.meals.select(mealDate(), mealSlot());
+    store::Meal meal;
+    if (store::Status loaded = dm_.meals.load(meal); !loaded.ok()) {
+        dialogs_.message({.text = loaded.message(), .icon = ui::Icon::Warning});
+        return;
+    }
+    if (meal.records.empty())
+        return;
+    const QString name = dialogs_.input({.prompt = QStringLiteral("Enter a name for this entry")});
+    if (name.isEmpty())
+        return;
+    const QString answer = dialogs_.input(
+        {.prompt = QStringLiteral("How many servings will this provide?"), .defaultAnswer = QStringLiteral("1")});
+    const std::optional<double> servings = store::servingsProvided(answer);
+    if (!servings) {
+        dialogs_.message({.text = store::servingsProvidedRefusal(answer)});
+        return;
+    }
+    // The meal as it is on disk now, after the questions.
+    if (store::Status loaded = dm_.meals.load(meal); !loaded.ok() || meal.records.empty()) {
+        dialogs_.message({.text = loaded.ok() ? QStringLiteral("The meal holds no foods any more; nothing was saved.")
+                                              : loaded.message(),
+                          .icon = ui::Icon::Warning});
+        return;
+    }
+    if (store::Status saved = dm_.foods.appendFood(store::mealAsFood(meal.totals, name, *servings)); !saved.ok()) {
+        dialogs_.message({.text = saved.message(), .icon = ui::Icon::Warning});
+        return;
+    }
+    makelist();
+    dialogs_.message({.text = name + QStringLiteral(" entered in foods database.")});
+}
+
+void Reze::nuteinfocmd_click()
+{
+    if (!nutrientFacts_)
+        nutrientFacts_ = std::make_unique<ui::HelpViewer>();
+    (void)nutrientFacts_->showPage(QUrl(QStringLiteral("qrc:/help/nutrients.html")));
+}
+
+void Reze::websitecmd_click()
+{
+    // The address is read each time: the user may have set it meanwhile.
+    FreeLink1->setAddress(websiteAddress());
+    if (!FreeLink1->follow()) {
+        dialogs_.message({.text = QStringLiteral("No web browser could be started to show ")
+                                  + FreeLink1->address().toString(),
+                          .icon = ui::Icon::Warning});
+    }
+}
 
 void Reze::quitcmd_click() { close(); }

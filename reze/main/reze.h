@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class FoodListModel;
+class dietadd;
 struct dietmod;
 
 namespace ui {
@@ -22,6 +25,8 @@ class Button3D;
 class Clock;
 class ControlWidget;
 class Dialogs;
+class HelpViewer;
+class Hyperlink;
 class IndicatorLight;
 class MonthCalendar;
 class Panel3D;
@@ -56,6 +61,12 @@ private:
     void makelist2();
     // Selecting an entry from the program counts as a click on it.
     void selectFood(int row);
+    // The position of the selected food list entry; -1 when none is.
+    int selectedRow() const;
+    // Reads reze.dat again when another program changed it, and then shows
+    // the foods as they are now, keeping the current food when it is there.
+    void noticeChangedFoods();
+    void openEditor();
     QDate mealDate() const;
     int mealSlot() const;
 
@@ -72,6 +83,12 @@ private:
     void helpsearch2cmd_click();
     void List1_click();
     void List1_dblclick();
+    void addcmd_click();
+    void editcmd_click();
+    void deletecmd_click();
+    void saveasfoodcmd_click();
+    void nuteinfocmd_click();
+    void websitecmd_click();
     void quitcmd_click();
 
     dietmod& dm_;
@@ -104,4 +121,9 @@ private:
     ui::ControlWidget* Karvo41 = nullptr;
     ui::ControlWidget* Karvo42 = nullptr;
     ui::ControlWidget* Karvo43 = nullptr;
+    ui::Hyperlink* FreeLink1 = nullptr;
+
+    // The window a command opened last; the next opening discards it.
+    std::unique_ptr<dietadd> editor_;
+    std::unique_ptr<ui::HelpViewer> nutrientFacts_;
 };

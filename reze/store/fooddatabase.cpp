@@ -1,6 +1,7 @@
 #include "store/fooddatabase.h"
 
 #include "store/cp1252.h"
+#include "store/fields.h"
 #include "store/foodtexts.h"
 #include "store/recordfile.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store {
@@ -58,24 +60,106 @@ void FoodDatabase::close()
 
 Status FoodDatabase::open(const QString& path)
 {
-    close();
     path_ = path;
+    return load();
+}
+
+// (Re)opens the file by its name, which may name a new file since another
+// program replaced it, and reads it whole.
+Status FoodDatabase::load()
+{
+    close();
     count_ = 0;
     image_.clear();
     order_.clear();
     upper_.clear();
-    const QByteArray name = QFile::encodeName(path);
+    seen_ = DiskState();
+    const QByteArray name = QFile::encodeName(path_);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
-        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
-    if (Status read = readWholeFile(path, image_); !read.ok()) {
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
+    if (Status read = readWholeFile(path_, image_); !read.ok()) {
         close();
         return read;
     }
     if (image_.empty())
-        syncDirectoryOf(path);  // the file may be new
+        syncDirectoryOf(path_);  // the file may be new
+    rememberDiskState();
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
     buildOrder();
+    return Status::done();
+}
+
+FoodDatabase::DiskState FoodDatabase::diskStateOf(const QString& path)
+{
+    DiskState state;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return state;
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modifiedSeconds = st.st_mtim.tv_sec;
+    state.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return state;
+}
+
+void FoodDatabase::rememberDiskState()
+{
+    seen_ = diskStateOf(path_);
+}
+
+Status FoodDatabase::reloadIfChanged(bool& changed)
+{
+    changed = !isOpen() || diskStateOf(path_) != seen_;
+    return changed ? load() : Status::done();
+}
+
+bool FoodDatabase::refresh()
+{
+    if (path_.isEmpty())
+        return false;
+    bool changed = false;
+    (void)reloadIfChanged(changed);
+    return changed;
+}
+
+int FoodDatabase::locate(const FoodRecord& food, int hint) const
+{
+    const auto bytes = toBytes(food);
+    const auto holds = [&](int record) {
+        return std::memcmp(recordBytes(static_cast<std::uint32_t>(record - 1)), bytes.data(), bytes.size()) == 0;
+    };
+    if (hasFood(hint) && holds(hint))
+        return hint;
+    for (int record = 1; record <= count_; ++record) {
+        if (holds(record))
+            return record;
+    }
+    return 0;
+}
+
+// Finds the record that holds `expected` in the file as it is now. A change
+// of the same size within the file system's time resolution would not show
+// in its size or time, so the record itself is read back from the disk.
+Status FoodDatabase::findOnDisk(int& record, const FoodRecord& expected)
+{
+    if (hasFood(record)) {
+        char onDisk[kFoodRecordSize];
+        const off_t offset = static_cast<off_t>(record - 1) * static_cast<off_t>(kFoodRecordSize);
+        const ssize_t n = ::pread(fd_, onDisk, sizeof onDisk, offset);
+        if (n != static_cast<ssize_t>(sizeof onDisk)
+            || std::memcmp(onDisk, recordBytes(static_cast<std::uint32_t>(record - 1)), sizeof onDisk) != 0) {
+            if (Status reloaded = load(); !reloaded.ok())
+                return reloaded;
+        }
+    }
+    record = locate(expected, record);
+    if (record == 0) {
+        return Status::refused(QStringLiteral("%1 was changed or deleted by another program meanwhile; "
+                                              "nothing was written.")
+                                   .arg(fieldValue(expected.name).trimmed()));
+    }
     return Status::done();
 }
 
@@ -86,8 +170,18 @@ FoodRecord FoodDatabase::readFood(int record) const
     return foodRecordFromBytes(recordBytes(static_cast<std::uint32_t>(record - 1)));
 }
 
-Status FoodDatabase::writeFood(int record, const FoodRecord& food)
+Status FoodDatabase::writeFood(int record, const FoodRecord& food, const FoodRecord* expected)
 {
+    const DirectoryLock lock(directoryOf(path_));
+    if (!lock.status().ok())
+        return lock.status();
+    bool changed = false;
+    if (Status synced = reloadIfChanged(changed); !synced.ok())
+        return synced;
+    if (expected) {
+        if (Status found = findOnDisk(record, *expected); !found.ok())
+            return found;
+    }
     if (!hasFood(record))
         return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
     const auto index = static_cast<std::uint32_t>(record - 1);
@@ -95,6 +189,7 @@ Status FoodDatabase::writeFood(int record, const FoodRecord& food)
     const long long offset = static_cast<long long>(index) * kFoodRecordSize;
     if (Status written = writeAt(fd_, path_, offset, {bytes.data(), bytes.size()}); !written.ok())
         return written;
+    rememberDiskState();
     removeFromOrder(index, false);
     std::memcpy(image_.data() + offset, bytes.data(), bytes.size());
     insertIntoOrder(index);
@@ -105,12 +200,19 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
 {
     if (!isOpen())
         return Status::refused(QStringLiteral("The food database is not open."));
+    const DirectoryLock lock(directoryOf(path_));
+    if (!lock.status().ok())
+        return lock.status();
+    bool changed = false;
+    if (Status synced = reloadIfChanged(changed); !synced.ok())
+        return synced;
     if (count_ == INT32_MAX)
         return Status::refused(QStringLiteral("The food database is full."));
     const auto bytes = toBytes(food);
     const long long offset = static_cast<long long>(count_) * kFoodRecordSize;
     if (Status written = writeAt(fd_, path_, offset, {bytes.data(), bytes.size()}); !written.ok())
         return written;
+    rememberDiskState();
     // The new record covers any partial record at the end of the file.
     image_.resize(static_cast<std::size_t>(offset));
     image_.append(bytes.data(), bytes.size());
@@ -119,8 +221,23 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
     return Status::done();
 }
 
-Status FoodDatabase::deleteFood(int record)
+Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
 {
+    const DirectoryLock lock(directoryOf(path_));
+    if (!lock.status().ok())
+        return lock.status();
+    // The file is rewritten whole, so it is read whole first: the kept
+    // records are those on disk now, never those of an older copy.
+    if (Status reloaded = load(); !reloaded.ok())
+        return reloaded;
+    if (expected) {
+        record = locate(*expected, record);
+        if (record == 0) {
+            return Status::refused(QStringLiteral("%1 was changed or deleted by another program meanwhile; "
+                                                  "nothing was deleted.")
+                                       .arg(fieldValue(expected->name).trimmed()));
+        }
+    }
     if (!hasFood(record))
         return Status::refused(QStringLiteral("There is no food number %1.").arg(record));
     const auto index = static_cast<std::uint32_t>(record - 1);
@@ -141,6 +258,7 @@ Status FoodDatabase::deleteFood(int record)
     removeFromOrder(index, true);
     if (fd_ < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
+    rememberDiskState();
     return Status::done();
 }
 

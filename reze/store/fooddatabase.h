@@ -7,6 +7,11 @@
 // for a search needs no reading and no sorting. Every change reaches the disk
 // before the call returns; a deletion rewrites the file beside the old one and
 // renames it over, so a crash leaves the old file or the new one, whole.
+//
+// Other programs (the data tool, a second window) may change reze.dat at any
+// moment. Every change therefore holds the lock on the data directory and
+// works on the file as it is on disk then: the copy in memory is read again
+// first when the file changed since it was read.
 
 #include "store/records.h"
 #include "store/status.h"
@@ -43,15 +48,27 @@ public:
     // deletion) gives a record that was never assigned: all NULs.
     FoodRecord readFood(int record) const;
 
-    // Overwrites record `record`; foodcount() unchanged.
-    Status writeFood(int record, const FoodRecord& food);
+    // Reads the file again when another program changed it since it was last
+    // read or written here. True when the copy in memory changed.
+    bool refresh();
+
+    // The number of the record that holds exactly `food`: `hint` when it
+    // still does, else the first such record; 0 when none does.
+    int locate(const FoodRecord& food, int hint = 0) const;
+
+    // Overwrites record `record`; foodcount() unchanged. With `expected`, the
+    // record written over is the one that holds those bytes on disk (it may
+    // have moved when another program deleted a food before it); when no
+    // record holds them any more, the write is refused.
+    Status writeFood(int record, const FoodRecord& food, const FoodRecord* expected = nullptr);
 
     // Writes the food as record foodcount() + 1.
     Status appendFood(const FoodRecord& food);
 
     // Removes record `record`; later records move up by one. A number that
-    // names no record is refused and changes nothing.
-    Status deleteFood(int record);
+    // names no record is refused and changes nothing. With `expected`, the
+    // record removed is the one that holds those bytes, as for writeFood.
+    Status deleteFood(int record, const FoodRecord* expected = nullptr);
 
     // The food list for the two search terms (see searchTerm()): the record
     // numbers of the foods whose upper-case name starts with `incrterm` and
@@ -73,6 +90,10 @@ private:
     void insertIntoOrder(std::uint32_t index);
     void removeFromOrder(std::uint32_t index, bool renumber);
     void close();
+    Status load();
+    Status reloadIfChanged(bool& changed);
+    Status findOnDisk(int& record, const FoodRecord& expected);
+    void rememberDiskState();
 
     QString path_;
     int fd_ = -1;
@@ -80,6 +101,15 @@ private:
     std::string image_;               // the file as on disk, partial record included
     std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
     std::string upper_;               // upper-case names, kNameWidth each, in list order
+
+    // What the file looked like when it was last read or written here.
+    struct DiskState {
+        unsigned long long device = 0, inode = 0;
+        long long size = -1, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const DiskState&) const = default;
+    };
+    static DiskState diskStateOf(const QString& path);
+    DiskState seen_;
 };
 
 }  // namespace store

@@ -94,6 +94,9 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     setFieldBytes(record.servings, *servingsText);
 
     const QString path = mealPath();
+    const DirectoryLock lock(directory_);
+    if (!lock.status().ok())
+        return lock.status();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
@@ -115,6 +118,9 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
 Status MealStore::remove(int position)
 {
     const QString path = mealPath();
+    const DirectoryLock lock(directory_);
+    if (!lock.status().ok())
+        return lock.status();
     std::string bytes;
     if (Status read = readWholeFile(path, bytes); !read.ok()) {
         if (!QFile::exists(path))

@@ -3,7 +3,8 @@
 // Every operation opens the file of the selected meal itself; nothing is kept
 // open between calls.
 //
-// Removing an entry writes the file without it beside the old one and renames
+// Each change holds the lock on the directory (see DirectoryLock). Removing an
+// entry writes the file without it beside the old one and renames
 // it over, keeping every other record byte for byte.
 
 #include "store/records.h"

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,33 @@ void syncDirectoryOf(const QString& path)
     Descriptor fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
         ::fsync(fd.get());
+}
+
+DirectoryLock::DirectoryLock(const QString& directory)
+{
+    const QByteArray name = QFile::encodeName(directory);
+    fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        status_ = Status::refused(systemErrorText(QStringLiteral("Cannot open the folder"), directory, errno));
+        return;
+    }
+    int locked;
+    do
+        locked = ::flock(fd_, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        status_ = Status::refused(systemErrorText(QStringLiteral("Cannot lock the folder"), directory, errno));
+}
+
+DirectoryLock::~DirectoryLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // releases the lock
+}
+
+QString directoryOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
 }
 
 QString systemErrorText(const QString& what, const QString& path, int error)

@@ -25,6 +25,28 @@ Status writeAt(int fd, const QString& path, long long offset, std::string_view b
 // survives a crash.
 void syncDirectoryOf(const QString& path);
 
+// An exclusive advisory lock on a directory, held while the object lives.
+// Every program that changes the data files (the windows, the data tool)
+// takes it around each change, so that no change rests on a copy of a file
+// that another program rewrote meanwhile. Waits while another holds it.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(const QString& directory);
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+    // Refused when the directory cannot be opened or locked.
+    const Status& status() const { return status_; }
+
+private:
+    int fd_ = -1;
+    Status status_ = Status::done();
+};
+
+// The directory that holds `path`.
+QString directoryOf(const QString& path);
+
 QString systemErrorText(const QString& what, const QString& path, int error);
 
 }  // namespace store

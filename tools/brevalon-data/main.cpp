@@ -5,6 +5,7 @@
 #include "store/fooddatabase.h"
 #include "store/foodtexts.h"
 #include "store/mealdisplay.h"
+#include "store/mealfood.h"
 #include "store/mealslots.h"
 #include "store/mealstore.h"
 #include "store/referencebuilder.h"
@@ -54,13 +55,27 @@ Commands:
                 append a food to reze.dat, each text stored as the food entry
                 editor stores it (creates reze.dat when missing); NAME and
                 SERVING must not be empty
+  edit-food RECORD NAME FAT CARB PROT CAL SERVING
+                write over food RECORD (from 1) of reze.dat as the food entry
+                editor's Save does: each text as given (not trimmed, need not
+                be a number), cut to or padded with spaces to its field
+                (65, 5, 5, 5, 5, 35); NAME and SERVING must not be empty
   delete-food RECORD
                 delete food RECORD (from 1) from reze.dat
+  save-as-food MMDDYYYY SLOT NAME SERVINGS
+                save the meal as a food, as "Save as food list entry" does: one
+                serving of the new food holds the meal's totals divided by
+                SERVINGS (a number above 0); appends it to reze.dat and prints
+                "NAME entered in foods database."; a meal with no entries is
+                refused
   build-reference USDA_DIR OUT
                 build a reference food file (bvuninst.dlm) from the USDA files
 
 SLOT is Breakfast, Snack1, Lunch, Snack2, Dinner or Snack3, in any case,
 trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
+
+Every change holds a lock on the directory, so the program's windows and
+this tool can work on the same files at the same time.
 
 Exit status: 0 on success, 2 when the input is refused (nothing is written).
 )HELP";
@@ -189,6 +204,36 @@ public:
         check(db_.appendFood(store::editorFoodRecord(args[0], args[1], args[2], args[3], args[4], args[5])));
     }
 
+    void editFood(const QStringList& args)
+    {
+        expectArguments(args, 7, "edit-food RECORD NAME FAT CARB PROT CAL SERVING");
+        if (args[1].isEmpty())
+            refuse(QStringLiteral("Food name required"));
+        if (args[6].isEmpty())
+            refuse(QStringLiteral("Serving required"));
+        openFoods();
+        const int record = recordNumber(args[0]);
+        check(db_.writeFood(record, store::makeFoodRecord(args[1], args[2], args[3], args[4], args[5], args[6])));
+    }
+
+    void saveAsFood(const QStringList& args)
+    {
+        expectArguments(args, 4, "save-as-food MMDDYYYY SLOT NAME SERVINGS");
+        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        if (args[2].isEmpty())
+            refuse(QStringLiteral("a name for the new food is required"));
+        const std::optional<double> servings = store::servingsProvided(args[3]);
+        if (!servings)
+            refuse(store::servingsProvidedRefusal(args[3]));
+        store::Meal meal;
+        check(meals_.load(meal));
+        if (meal.records.empty())
+            refuse(QStringLiteral("the meal %1 holds no foods").arg(meals_.mealfile()));
+        check(db_.open(foodsPath()));
+        check(db_.appendFood(store::mealAsFood(meal.totals, args[2], *servings)));
+        print(args[2] + QStringLiteral(" entered in foods database."));
+    }
+
     void deleteFood(const QStringList& args)
     {
         expectArguments(args, 1, "delete-food RECORD");
@@ -255,7 +300,9 @@ int run(QStringList args)
         {QStringLiteral("add"), [&](const QStringList& a) { tool.add(a); }},
         {QStringLiteral("remove"), [&](const QStringList& a) { tool.remove(a); }},
         {QStringLiteral("add-food"), [&](const QStringList& a) { tool.addFood(a); }},
+        {QStringLiteral("edit-food"), [&](const QStringList& a) { tool.editFood(a); }},
         {QStringLiteral("delete-food"), [&](const QStringList& a) { tool.deleteFood(a); }},
+        {QStringLiteral("save-as-food"), [&](const QStringList& a) { tool.saveAsFood(a); }},
         {QStringLiteral("build-reference"), [&](const QStringList& a) { tool.buildReference(a); }},
     };
     const auto command = commands.find(args[0]);
