@@ -9,8 +9,13 @@ ChildWindow::ChildWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
 
 void ChildWindow::open()
 {
-    if (mainWindow_)
+    if (mainWindow_) {
         mainWindow_->setEnabled(false);
+        // Over the middle of the main window, as a dialog would open.
+        QRect at = geometry();
+        at.moveCenter(mainWindow_->frameGeometry().center());
+        move(at.topLeft());
+    }
     show();
     raise();
     activateWindow();

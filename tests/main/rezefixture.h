@@ -12,6 +12,8 @@
 #include "ui/clock.h"
 #include "ui/scripteddialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -45,12 +47,8 @@ protected:
     {
         QFile file(path(QStringLiteral("reze.dat")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const Food& f : foods) {
-            const auto bytes = store::toBytes(store::makeFoodRecord(
-                QString::fromLatin1(f.name), QString::fromLatin1(f.fat), QString::fromLatin1(f.carb),
-                QString::fromLatin1(f.prot), QString::fromLatin1(f.cal), QString::fromLatin1(f.serving)));
-            file.write(bytes.data(), qint64(bytes.size()));
-        }
+        for (const Food& f : foods)
+            file.write(recordBytes(f));
     }
 
     void start(bool load = true)
@@ -80,6 +78,55 @@ protected:
     }
     QString caption(const char* label) const { return control<QLabel>(label)->text(); }
     void click(const char* button) const { control<QPushButton>(button)->click(); }
+
+    // Presses a button as a person can: only when it exists, shows and is
+    // enabled. `window` is a window of the program by name ("Reze" when null).
+    void press(const char* button, const char* window = nullptr) const
+    {
+        QWidget* root = window ? openWindow(window) : this->window.get();
+        ASSERT_NE(root, nullptr) << window;
+        auto* found = root->findChild<QAbstractButton*>(QLatin1String(button));
+        ASSERT_NE(found, nullptr) << button;
+        ASSERT_TRUE(found->isVisible()) << button;
+        ASSERT_TRUE(found->isEnabled()) << button;
+        found->click();
+    }
+    // The shown window of the program whose object name is `name`.
+    static QWidget* openWindow(const char* name)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String(name) && top->isVisible())
+                return top;
+        }
+        return nullptr;
+    }
+    // A control of the shown window `window`.
+    template <class W = QWidget>
+    static W* controlOf(const char* window, const char* name)
+    {
+        QWidget* root = openWindow(window);
+        W* found = root ? root->findChild<W*>(QLatin1String(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << window << "." << name;
+        return found;
+    }
+    // The bytes of record `record` (from 1) of reze.dat.
+    QByteArray foodBytes(int record) const
+    {
+        return fileBytes(QStringLiteral("reze.dat")).mid((record - 1) * int(store::kFoodRecordSize),
+                                                         int(store::kFoodRecordSize));
+    }
+    static QByteArray recordBytes(const Food& f)
+    {
+        const auto bytes = store::toBytes(store::makeFoodRecord(
+            QString::fromLatin1(f.name), QString::fromLatin1(f.fat), QString::fromLatin1(f.carb),
+            QString::fromLatin1(f.prot), QString::fromLatin1(f.cal), QString::fromLatin1(f.serving)));
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+    int selectedRow() const
+    {
+        const QModelIndexList chosen = control<QListView>("List1")->selectionModel()->selectedIndexes();
+        return chosen.isEmpty() ? -1 : chosen.first().row();
+    }
 
     // The food list's entries, in list order.
     QStringList foodEntries() const

@@ -1,0 +1,315 @@
+// The food entry editor, opened by New food and Edit of the real main window.
+#include "rezefixture.h"
+
+#include "dietadd.h"
+
+#include <QDesktopServices>
+#include <QTest>
+
+namespace {
+
+const std::vector<Food> someFoods = {
+    {"Muffin, blueberry", "8", "54", "6", "313", "1 large"},
+    {"Butter", "10.25", "0", "0.1", "102", "1 tbsp"},
+    {"Cola", "0", "39", "0", "140", "12 fl oz"},
+};
+
+// Catches what would open in the browser.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser()
+    {
+        for (const char* scheme : {"https", "http", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~Browser() override
+    {
+        for (const char* scheme : {"https", "http", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class EditorTest : public RezeTest {
+protected:
+    void SetUp() override
+    {
+        writeFoods(someFoods);
+        start();
+    }
+    QLineEdit* box(const char* name) const { return controlOf<QLineEdit>("dietadd", name); }
+    bool editorOpen() const { return openWindow("dietadd") != nullptr; }
+    void type(const char* name, const QString& text) const
+    {
+        box(name)->clear();
+        QTest::keyClicks(box(name), text);
+    }
+    // Types every field of a new food.
+    void typeFood(const QString& name, const QString& fat, const QString& carb, const QString& prot,
+                  const QString& cal, const QString& serving) const
+    {
+        type("foodtxt", name);
+        type("fattxt", fat);
+        type("carbtxt", carb);
+        type("protxt", prot);
+        type("caltxt", cal);
+        type("servingtxt", serving);
+    }
+    QStringList nutrients() const
+    {
+        return {box("fattxt")->text(), box("carbtxt")->text(), box("protxt")->text(), box("caltxt")->text()};
+    }
+    void edit(const QString& name)
+    {
+        clickFood(name);
+        press("editcmd");
+        ASSERT_TRUE(editorOpen());
+    }
+    dietadd* editor() const { return static_cast<dietadd*>(openWindow("dietadd")); }
+    // The editor's control that has, or gets when the window is active, the focus.
+    QWidget* focused() const { return editor()->focusWidget(); }
+};
+
+TEST_F(EditorTest, NewFoodIsAppendedAndTheFirstEntryIsSelectedWhenTheEditorCloses)
+{
+    press("addcmd");
+    ASSERT_TRUE(editorOpen());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(state->newfood, 1);
+    EXPECT_EQ(focused(), box("foodtxt"));
+    for (const char* name : {"foodtxt", "fattxt", "carbtxt", "protxt", "caltxt", "servingtxt"})
+        EXPECT_EQ(box(name)->text(), QString()) << name;
+    EXPECT_EQ(editor()->changed(), 0);
+
+    typeFood(QStringLiteral("Apple"), QStringLiteral("0.3"), QStringLiteral("25"), QStringLiteral(".5"),
+             QStringLiteral("95"), QStringLiteral("1 medium"));
+    EXPECT_EQ(editor()->changed(), 1);
+    press("savecmd", "dietadd");
+
+    EXPECT_FALSE(editorOpen());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(state->foods.foodcount(), 4);
+    EXPECT_EQ(foodBytes(4), recordBytes({"Apple", "0.3", "25", ".5", "95", "1 medium"}));
+    EXPECT_EQ(foodNames().first(), QStringLiteral("Apple"));
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(state->curfood, 4);
+    EXPECT_EQ(state->newfood, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditorTest, EditWritesOverTheSameRecordAndSelectsTheOldPositionAgain)
+{
+    edit(QStringLiteral("Cola"));  // list position 1, record 3
+    EXPECT_EQ(box("foodtxt")->text(), QStringLiteral("Cola"));
+    EXPECT_EQ(box("servingtxt")->text(), QStringLiteral("12 fl oz"));
+    EXPECT_EQ(editor()->changed(), 0);
+    const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
+
+    type("foodtxt", QStringLiteral("Apple juice"));
+    press("savecmd", "dietadd");
+
+    const QByteArray after = fileBytes(QStringLiteral("reze.dat"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(240), before.left(240));
+    EXPECT_EQ(foodBytes(3), recordBytes({"Apple juice", "0", "39", "0", "140", "12 fl oz"}));
+    // The renamed food sorts first now; the entry at its old position is chosen.
+    EXPECT_EQ(foodNames(), (QStringList{"Apple juice", "Butter", "Muffin, blueberry"}));
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(state->curfood, 2);
+}
+
+TEST_F(EditorTest, BoxesHoldTheirLimitsWhenFilledTypedAndSaved)
+{
+    edit(QStringLiteral("Butter"));
+    EXPECT_EQ(box("fattxt")->text(), QStringLiteral("10.2"));  // stored 10.25
+    EXPECT_EQ(box("protxt")->text(), QStringLiteral("0.1"));
+    type("foodtxt", QString(70, QLatin1Char('n')));
+    EXPECT_EQ(box("foodtxt")->text().size(), 65);
+    type("servingtxt", QString(40, QLatin1Char('s')));
+    EXPECT_EQ(box("servingtxt")->text().size(), 34);
+    press("savecmd", "dietadd");
+    EXPECT_EQ(foodBytes(2).left(70), QByteArray(65, 'n') + "10.2 ");
+    EXPECT_EQ(foodBytes(2).mid(85), QByteArray(34, 's') + ' ');
+}
+
+TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
+{
+    press("addcmd");
+    press("savecmd", "dietadd");
+    EXPECT_EQ(lastBox().text, QStringLiteral("Food name required"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
+    EXPECT_EQ(focused(), box("foodtxt"));
+
+    type("foodtxt", QStringLiteral(" "));  // only spaces is a name
+    press("savecmd", "dietadd");
+    EXPECT_EQ(lastBox().text, QStringLiteral("Serving required"));
+    EXPECT_EQ(focused(), box("servingtxt"));
+
+    type("servingtxt", QStringLiteral("1 cup"));
+    type("fattxt", QStringLiteral("  "));
+    press("savecmd", "dietadd");  // unscripted: answered No
+    EXPECT_EQ(lastBox().text, QStringLiteral("There are no nutrients entered.  Do you really want to save?"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Really?"));
+    EXPECT_EQ(lastBox().buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(editorOpen());
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")).size(), 360);
+
+    dialogs.answerNext(ui::Answer::Yes);
+    press("savecmd", "dietadd");
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(state->foods.foodcount(), 4);
+    EXPECT_EQ(foodBytes(4), QByteArray(" ").leftJustified(65, ' ') + QByteArray(20, ' ')
+                                + QByteArray("1 cup").leftJustified(35, ' '));
+}
+
+TEST_F(EditorTest, CloseAsksOnlyAfterAChangeAndTheWindowManagerCloseDoesTheSame)
+{
+    edit(QStringLiteral("Butter"));
+    press("quitcmd", "dietadd");
+    EXPECT_FALSE(editorOpen());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(window->isEnabled());
+
+    edit(QStringLiteral("Butter"));
+    type("caltxt", QStringLiteral("100"));
+    editor()->close();  // the window manager's close
+    EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
+    EXPECT_TRUE(editorOpen());
+    EXPECT_FALSE(window->isEnabled());
+
+    dialogs.answerNext(ui::Answer::Yes);
+    editor()->close();
+    EXPECT_FALSE(editorOpen());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(foodBytes(2), recordBytes(someFoods[1]));
+}
+
+struct Scaling {
+    const char* fat;
+    const char* carb;
+    const char* prot;
+    const char* cal;
+    const char* tool;  // "multtxt" or "divtxt"
+    const char* by;
+    QStringList shown;
+
+    friend void PrintTo(const Scaling& c, std::ostream* os) { *os << c.tool << " by \"" << c.by << '"'; }
+};
+
+class ScalingTest : public EditorTest, public testing::WithParamInterface<Scaling> {};
+
+TEST_P(ScalingTest, SetsEachBoxToTheNumberTextCutToTheBox)
+{
+    const Scaling& c = GetParam();
+    press("addcmd");
+    typeFood(QStringLiteral("Test"), QString::fromLatin1(c.fat), QString::fromLatin1(c.carb),
+             QString::fromLatin1(c.prot), QString::fromLatin1(c.cal), QStringLiteral("1 cup"));
+    type(c.tool, QString::fromLatin1(c.by));
+    dialogs.answerNext(ui::Answer::Yes);
+    press(QByteArray(c.tool) == "multtxt" ? "gocmd" : "go2cmd", "dietadd");
+    EXPECT_EQ(nutrients(), c.shown);
+    EXPECT_EQ(box(c.tool)->text(), QString());
+    EXPECT_EQ(focused(), box("servingtxt"));
+    EXPECT_EQ(editor()->changed(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ScalingTest,
+    testing::Values(Scaling{"10", "20", "5", "150", "multtxt", "1.5", {" 15", " 30", " 7.5", " 225"}},
+                    Scaling{"10", "10", "100", "100", "divtxt", "3", {" 3.3", " 3.33", " 33.", " 33.3"}},
+                    Scaling{"10", "20", "5", "150", "multtxt", "x", {" 0", " 0", " 0", " 0"}},
+                    Scaling{"", "", "", "", "multtxt", "2", {" 0", " 0", " 0", " 0"}},
+                    Scaling{"-3", "1e3", "2", "abc", "multtxt", " 2 ", {"-6", " 2000", " 4", " 0"}}));
+
+TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
+{
+    press("addcmd");
+    typeFood(QStringLiteral("Test"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("5"),
+             QStringLiteral("150"), QStringLiteral("1 cup"));
+    type("multtxt", QStringLiteral(" 2 "));
+    press("gocmd", "dietadd");  // answered No
+    EXPECT_EQ(lastBox().text, QStringLiteral("Are you sure you want to multiply all nutrients by 2?\r\n"
+                                             " (If so, be sure your serving size matches!)"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
+    EXPECT_EQ(nutrients(), (QStringList{"10", "20", "5", "150"}));
+    EXPECT_EQ(box("multtxt")->text(), QStringLiteral(" 2 "));
+
+    type("divtxt", QStringLiteral("4"));
+    press("go2cmd", "dietadd");
+    EXPECT_EQ(lastBox().text, QStringLiteral("Are you sure you want to divide all nutrients by 4?\n"
+                                             "(If so, be sure your serving size matches!)"));
+
+    for (const char* divisor : {"0", "abc", " 0.00 "}) {
+        dialogs.clear();
+        type("divtxt", QString::fromLatin1(divisor));
+        press("go2cmd", "dietadd");
+        ASSERT_EQ(dialogs.shown().size(), 1u) << divisor;
+        EXPECT_EQ(lastBox().buttons, ui::Buttons::Ok);
+        EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Cannot divide by "))) << lastBox().text.toStdString();
+        EXPECT_EQ(nutrients(), (QStringList{"10", "20", "5", "150"}));
+    }
+
+    dialogs.clear();
+    type("multtxt", QStringLiteral("  "));
+    type("divtxt", QString());
+    press("gocmd", "dietadd");
+    press("go2cmd", "dietadd");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditorTest, LinkButtonsOpenTheirPagesInTheBrowser)
+{
+    Browser browser;
+    press("addcmd");
+    press("SSCommand2", "dietadd");
+    press("SSCommand1", "dietadd");
+    EXPECT_EQ(browser.opened, (QList<QUrl>{dietadd::foodLabelsPage(), dietadd::foodAnalysesPage()}));
+    EXPECT_EQ(dietadd::foodLabelsPage().host(), QStringLiteral("www.fda.gov"));
+    EXPECT_EQ(controlOf<QWidget>("dietadd", "mathframe")->toolTip(),
+              QStringLiteral("Change nutrients to match a new serving size "));
+}
+
+TEST_F(EditorTest, EveryBoxIsNamedByItsLabel)
+{
+    press("addcmd");
+    const std::pair<const char*, const char*> named[] = {
+        {"foodtxt", "Food"}, {"fattxt", "Fat (g)"}, {"carbtxt", "Carb (g)"}, {"protxt", "Protein (g)"},
+        {"caltxt", "Calories"}, {"servingtxt", "Serving size"}, {"multtxt", "Multiply by:"}, {"divtxt", "Divide by:"}};
+    for (const auto& [name, label] : named)
+        EXPECT_EQ(box(name)->accessibleName(), QString::fromLatin1(label)) << name;
+}
+
+// Another program deletes a food before the one being edited: Save finds the
+// food where it is now instead of writing over its old record number.
+TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
+{
+    edit(QStringLiteral("Cola"));  // record 3
+    store::FoodDatabase other;
+    ASSERT_TRUE(other.open(path(QStringLiteral("reze.dat"))).ok());
+    ASSERT_TRUE(other.deleteFood(1).ok());  // the muffin
+
+    type("caltxt", QStringLiteral("150"));
+    press("savecmd", "dietadd");
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")),
+              recordBytes(someFoods[1]) + recordBytes({"Cola", "0", "39", "0", "150", "12 fl oz"}));
+    EXPECT_EQ(foodNames(), (QStringList{"Butter", "Cola"}));
+
+    // Deleted meanwhile: nothing is written and the editor says why.
+    edit(QStringLiteral("Cola"));
+    ASSERT_TRUE(other.deleteFood(2).ok());
+    type("caltxt", QStringLiteral("99"));
+    press("savecmd", "dietadd");
+    EXPECT_TRUE(editorOpen());
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changed or deleted by another program")));
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), recordBytes(someFoods[1]));
+}
+
+} // namespace
+
+#include "editor_test.moc"
