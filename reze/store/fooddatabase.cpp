@@ -78,24 +78,25 @@ Status FoodDatabase::load()
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
-    if (Status read = readWholeFile(path_, image_); !read.ok()) {
+    // What is read is what the handle names, and the state is taken before
+    // reading: a change made meanwhile shows as a change next time.
+    seen_ = diskStateOf(fd_);
+    if (Status read = readAll(fd_, path_, image_); !read.ok()) {
         close();
         return read;
     }
     if (image_.empty())
         syncDirectoryOf(path_);  // the file may be new
-    rememberDiskState();
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
     buildOrder();
     return Status::done();
 }
 
-FoodDatabase::DiskState FoodDatabase::diskStateOf(const QString& path)
+namespace {
+
+FoodDatabase::DiskState diskState(const struct stat& st)
 {
-    DiskState state;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return state;
+    FoodDatabase::DiskState state;
     state.device = st.st_dev;
     state.inode = st.st_ino;
     state.size = st.st_size;
@@ -104,13 +105,30 @@ FoodDatabase::DiskState FoodDatabase::diskStateOf(const QString& path)
     return state;
 }
 
+}  // namespace
+
+FoodDatabase::DiskState FoodDatabase::diskStateOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? diskState(st) : DiskState();
+}
+
+FoodDatabase::DiskState FoodDatabase::diskStateOf(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? diskState(st) : DiskState();
+}
+
+// After a write of our own, made under the lock: the handle names the file.
 void FoodDatabase::rememberDiskState()
 {
-    seen_ = diskStateOf(path_);
+    seen_ = diskStateOf(fd_);
 }
 
 Status FoodDatabase::reloadIfChanged(bool& changed)
 {
+    // The name may lead to another file now (a rewrite renames a new file
+    // over the old one), or the file may have changed in place.
     changed = !isOpen() || diskStateOf(path_) != seen_;
     return changed ? load() : Status::done();
 }

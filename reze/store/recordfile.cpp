@@ -98,13 +98,18 @@ Status readWholeFile(const QString& path, std::string& bytes)
     Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    return readAll(fd.get(), path, bytes);
+}
+
+Status readAll(int fd, const QString& path, std::string& bytes)
+{
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

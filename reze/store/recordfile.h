@@ -15,6 +15,9 @@ namespace store {
 // Reads the whole file; a missing or unreadable file is refused.
 Status readWholeFile(const QString& path, std::string& bytes);
 
+// Reads the whole of the open file `fd` (named `path` in messages).
+Status readAll(int fd, const QString& path, std::string& bytes);
+
 // Replaces the file's contents with `bytes` by write-beside and rename.
 Status replaceFile(const QString& path, std::string_view bytes);
 

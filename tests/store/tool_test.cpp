@@ -189,6 +189,15 @@ TEST_F(DataTool, BadInputIsRefusedWithOneLineAndNothingWritten)
         {"missing usda files", {"build-reference", "nowhere", "out.dlm"}},
         {"food without a name", {"add-food", "", "1", "1", "1", "1", "1 oz"}},
         {"food without a serving", {"add-food", "Jam", "1", "1", "1", "1", ""}},
+        {"edit a food that is not there", {"edit-food", "2", "Jam", "1", "1", "1", "1", "1 oz"}},
+        {"edit to an empty name", {"edit-food", "1", "", "1", "1", "1", "1", "1 oz"}},
+        {"edit to an empty serving", {"edit-food", "1", "Jam", "1", "1", "1", "1", ""}},
+        {"save a meal without file", {"save-as-food", "03072026", "Dinner", "Plate", "1"}},
+        {"save a meal without a name", {"save-as-food", "03062026", "Dinner", "", "1"}},
+        {"save a meal for 0 servings", {"save-as-food", "03062026", "Dinner", "Plate", "0"}},
+        {"save a meal for -1 servings", {"save-as-food", "03062026", "Dinner", "Plate", "-1"}},
+        {"save a meal for no servings", {"save-as-food", "03062026", "Dinner", "Plate", ""}},
+        {"save a meal for abc servings", {"save-as-food", "03062026", "Dinner", "Plate", "abc"}},
     };
     const auto before = snapshot();
     for (const BadInput& c : cases) {
@@ -199,6 +208,34 @@ TEST_F(DataTool, BadInputIsRefusedWithOneLineAndNothingWritten)
         EXPECT_TRUE(r.err.startsWith("brevalon-data: ")) << c.what;
         EXPECT_EQ(snapshot(), before) << c.what;
     }
+}
+
+TEST_F(DataTool, EditFoodWritesOverOneRecordAsTheEditorSaves)
+{
+    for (const char* name : {"A", "B", "C"})
+        ok({"add-food", name, "1", "1", "1", "1", "x"});
+    const QByteArray before = storetest::readBytes(path("reze.dat"));
+    ok({"edit-food", "2", " Rye bread ", "10.25", "1234567", "x", "", QString(40, 's')});
+    const QByteArray after = storetest::readBytes(path("reze.dat"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(120), before.left(120));
+    EXPECT_EQ(after.mid(240), before.mid(240));
+    EXPECT_EQ(after.mid(120, 120), QByteArray(" Rye bread ").leftJustified(65, ' ') + "10.2512345x         " +
+                                       QByteArray(35, 's'));
+}
+
+TEST_F(DataTool, SaveAsFoodAppendsTheMealDividedByItsServings)
+{
+    ok({"add-food", "Jam", "10", "20", "0", "100", "1 tbsp"});
+    ok({"add-food", "Toast", "5", "13", "3", "75", "1 slice"});
+    ok({"add", "03062026", "Breakfast", "1", "2"});
+    ok({"add", "03062026", "Breakfast", "2", "1"});
+    EXPECT_EQ(outLines({"save-as-food", "03062026", "breakfast", "My breakfast", "3"}),
+              QStringList{"My breakfast entered in foods database."});
+    // Totals 25, 53, 3, 275 over 3, cut to 5 characters.
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")).mid(240),
+              storetest::bytesOf(store::makeFoodRecord(u"My breakfast", u" 8.33", u" 17.6", u" 1", u" 91.6",
+                                                       u"1 serving")));
 }
 
 TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
@@ -231,7 +268,7 @@ TEST(DataToolFiles, HelpExplainsEveryCommand)
     const storetest::ToolRun r = runTool({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"-C DIR", "foods", "--prefix", "--contains", "meal", "add", "remove", "add-food",
-                             "delete-food", "build-reference"})
+                             "edit-food", "delete-food", "save-as-food", "build-reference"})
         EXPECT_TRUE(r.out.contains(word)) << word;
 }
 
