@@ -181,3 +181,80 @@ TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray foodRecord(const char* name, const char* fat, const char* carb, const char* prot, const char* cal,
+                      const char* serving)
+{
+    const auto bytes = store::toBytes(store::makeFoodRecord(QString::fromLatin1(name), QString::fromLatin1(fat),
+                                                            QString::fromLatin1(carb), QString::fromLatin1(prot),
+                                                            QString::fromLatin1(cal), QString::fromLatin1(serving)));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+TEST_F(EndToEnd, CreateEditAndDeleteAFood)
+{
+    const QString foodsPath = dir.filePath(QStringLiteral("reze.dat"));
+    {
+        QFile foods(foodsPath);
+        ASSERT_TRUE(foods.open(QIODevice::WriteOnly));
+        foods.write(foodRecord("Bread", "1", "13", "3", "75", "1 slice"));
+    }
+    const auto reze = [&] {
+        QFile foods(foodsPath);
+        return foods.open(QIODevice::ReadOnly) ? foods.readAll() : QByteArray();
+    };
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(BREVALON_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString main = windowNamed(QStringLiteral("Brevalon"));
+    ASSERT_FALSE(main.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    QThread::msleep(4500);  // the start-up panel covers part of the window
+
+    // New food: the name box has the focus; Tab runs down the fields.
+    clickAt(main, 48, 280);
+    QString editor = windowNamed(QStringLiteral("Brevalon Food Entry"));
+    ASSERT_FALSE(editor.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor});
+    for (const char* field : {"Almond butter", "9", "3", "3.4", "98", "1 tbsp"}) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QString::fromLatin1(field)});
+        keys({QStringLiteral("Tab")});
+    }
+    clickAt(editor, 460, 245);  // Save
+    QThread::msleep(300);
+    EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice") +
+                          foodRecord("Almond butter", "9", "3", "3.4", "98", "1 tbsp"));
+
+    // It sorts first, so it is the entry selected now: Edit it.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    clickAt(main, 124, 280);
+    editor = windowNamed(QStringLiteral("Brevalon Food Entry"));
+    ASSERT_FALSE(editor.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor});
+    clickAt(editor, 128, 174);  // the calories box
+    keys({QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("101")});
+    clickAt(editor, 460, 245);
+    QThread::msleep(300);
+    EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice") +
+                          foodRecord("Almond butter", "9", "3", "3.4", "101", "1 tbsp"));
+
+    // Delete it, answering Yes.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    clickAt(main, 172, 280);
+    const QString confirm = windowNamed(QStringLiteral("Confirm"));
+    ASSERT_FALSE(confirm.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), confirm});
+    keys({QStringLiteral("Return")});
+    QThread::msleep(300);
+    EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice"));
+
+    clickAt(main, 728, 460);  // Quit
+    ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
