@@ -175,16 +175,10 @@ void dietadd::gocmd_click()
     const QString multiplier = multtxt->text().trimmed();
     if (multiplier.isEmpty())
         return;
-    const ui::Answer answer = dialogs_.message(
-        {.text = QStringLiteral("Are you sure you want to multiply all nutrients by ") + multiplier
-                 + QStringLiteral("?\r\n (If so, be sure your serving size matches!)"),
-         .title = QStringLiteral("Confirm"),
-         .buttons = ui::Buttons::YesNo});
-    if (answer != ui::Answer::Yes)
-        return;
-    scaleNutrients(store::numval(multtxt->text()));
-    multtxt->clear();
-    servingtxt->setFocus();
+    useTool(multtxt,
+            QStringLiteral("Are you sure you want to multiply all nutrients by ") + multiplier
+                + QStringLiteral("?\r\n (If so, be sure your serving size matches!)"),
+            store::numval(multtxt->text()));
 }
 
 void dietadd::go2cmd_click()
@@ -200,15 +194,21 @@ void dietadd::go2cmd_click()
         divtxt->setFocus();
         return;
     }
-    const ui::Answer answer = dialogs_.message(
-        {.text = QStringLiteral("Are you sure you want to divide all nutrients by ") + divisor
-                 + QStringLiteral("?\n(If so, be sure your serving size matches!)"),
-         .title = QStringLiteral("Confirm"),
-         .buttons = ui::Buttons::YesNo});
+    useTool(divtxt,
+            QStringLiteral("Are you sure you want to divide all nutrients by ") + divisor
+                + QStringLiteral("?\n(If so, be sure your serving size matches!)"),
+            1 / value);
+}
+
+void dietadd::useTool(QLineEdit* tool, const QString& question, double factor)
+{
+    const ui::Answer answer =
+        dialogs_.message({.text = question, .title = QStringLiteral("Confirm"), .buttons = ui::Buttons::YesNo});
     if (answer != ui::Answer::Yes)
         return;
-    scaleNutrients(1 / value);
-    divtxt->clear();
+    scaleNutrients(factor);
+    // The user describes the new serving next.
+    tool->clear();
     servingtxt->setFocus();
 }
 

@@ -43,6 +43,9 @@ private:
     void field_change();
     // Multiplies the four nutrient boxes by `factor`, each cut to its box.
     void scaleNutrients(double factor);
+    // Multiplies the nutrients by `factor` once the user agrees to `question`,
+    // then empties the tool's box `tool`.
+    void useTool(QLineEdit* tool, const QString& question, double factor);
     void closeEditor();
     void follow(ui::Hyperlink* link);
 

@@ -133,6 +133,14 @@ Status FoodDatabase::reloadIfChanged(bool& changed)
     return changed ? load() : Status::done();
 }
 
+Status FoodDatabase::readyToChange(const DirectoryLock& lock)
+{
+    if (!lock.status().ok())
+        return lock.status();
+    bool changed = false;
+    return reloadIfChanged(changed);
+}
+
 bool FoodDatabase::refresh()
 {
     if (path_.isEmpty())
@@ -191,11 +199,8 @@ FoodRecord FoodDatabase::readFood(int record) const
 Status FoodDatabase::writeFood(int record, const FoodRecord& food, const FoodRecord* expected)
 {
     const DirectoryLock lock(directoryOf(path_));
-    if (!lock.status().ok())
-        return lock.status();
-    bool changed = false;
-    if (Status synced = reloadIfChanged(changed); !synced.ok())
-        return synced;
+    if (Status ready = readyToChange(lock); !ready.ok())
+        return ready;
     if (expected) {
         if (Status found = findOnDisk(record, *expected); !found.ok())
             return found;
@@ -219,11 +224,8 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
     if (!isOpen())
         return Status::refused(QStringLiteral("The food database is not open."));
     const DirectoryLock lock(directoryOf(path_));
-    if (!lock.status().ok())
-        return lock.status();
-    bool changed = false;
-    if (Status synced = reloadIfChanged(changed); !synced.ok())
-        return synced;
+    if (Status ready = readyToChange(lock); !ready.ok())
+        return ready;
     if (count_ == INT32_MAX)
         return Status::refused(QStringLiteral("The food database is full."));
     const auto bytes = toBytes(food);

@@ -23,6 +23,8 @@
 
 namespace store {
 
+class DirectoryLock;
+
 class FoodDatabase {
 public:
     static constexpr const char* kFileName = "reze.dat";
@@ -92,6 +94,8 @@ private:
     void close();
     Status load();
     Status reloadIfChanged(bool& changed);
+    // Under `lock`, brings the copy in memory up to the file on disk.
+    Status readyToChange(const DirectoryLock& lock);
     Status findOnDisk(int& record, const FoodRecord& expected);
     void rememberDiskState();
 

@@ -111,6 +111,19 @@ protected:
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
         QThread::msleep(300);
     }
+    // Starts brevalon in the test's directory; gives its main window, focused.
+    QString startProgram()
+    {
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral(BREVALON_PROGRAM), {});
+        if (!program.waitForStarted())
+            return {};
+        const QString main = windowNamed(QStringLiteral("Brevalon"));
+        if (!main.isEmpty())
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+        return main;
+    }
     void keys(const QStringList& names)
     {
         xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names);
@@ -137,13 +150,8 @@ TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
     }
     const QDate today = QDate::currentDate();
 
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(BREVALON_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
-    const QString main = windowNamed(QStringLiteral("Brevalon"));
+    const QString main = startProgram();
     ASSERT_FALSE(main.isEmpty());
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
     // The start-up panel covers the meal buttons for its first four seconds.
     QThread::msleep(4500);
 
@@ -205,13 +213,8 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
         QFile foods(foodsPath);
         return foods.open(QIODevice::ReadOnly) ? foods.readAll() : QByteArray();
     };
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(BREVALON_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
-    const QString main = windowNamed(QStringLiteral("Brevalon"));
+    const QString main = startProgram();
     ASSERT_FALSE(main.isEmpty());
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
     QThread::msleep(4500);  // the start-up panel covers part of the window
 
     // New food: the name box has the focus; Tab runs down the fields.
