@@ -1,6 +1,7 @@
 #include "reze.h"
 
 #include "dietmod.h"
+#include "dietrept.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "pictures.h"
@@ -292,6 +293,7 @@ void Reze::buildControls()
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Reze::List1_click);
     connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
+    connect(reportcmd, &QPushButton::clicked, this, &Reze::reportcmd_click);
     // New food, Edit, Delete, Save as food list entry, Nutrients, History,
     // Website and Import Foods get their work with the windows they open.
 }
@@ -542,3 +544,11 @@ void Reze::List1_click()
 void Reze::List1_dblclick() { addselcmd_click(); }
 
 void Reze::quitcmd_click() { close(); }
+
+// A fresh report each time; it disables this window until it closes.
+void Reze::reportcmd_click()
+{
+    report_.reset();
+    report_ = std::make_unique<dietrept>(dm_, dialogs_, clock_, this);
+    report_->form_load();
+}

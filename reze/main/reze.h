@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class FoodListModel;
+class dietrept;
 struct dietmod;
 
 namespace ui {
@@ -72,6 +75,7 @@ private:
     void helpsearch2cmd_click();
     void List1_click();
     void List1_dblclick();
+    void reportcmd_click();
     void quitcmd_click();
 
     dietmod& dm_;
@@ -104,4 +108,6 @@ private:
     ui::ControlWidget* Karvo41 = nullptr;
     ui::ControlWidget* Karvo42 = nullptr;
     ui::ControlWidget* Karvo43 = nullptr;
+
+    std::unique_ptr<dietrept> report_;
 };
