@@ -7,13 +7,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <ostream>
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace printtest {
 

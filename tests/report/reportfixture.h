@@ -23,6 +23,12 @@
 #include <memory>
 #include <ostream>
 
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace reporttest {
 
 // One 208-byte meal record with the four nutrients per serving.
