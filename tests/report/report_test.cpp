@@ -151,7 +151,7 @@ TEST_F(ReportTest, CloseEscapeAndTheWindowManagerEnableTheMainWindowAgain)
         if (way == 0)
             click("quitcmd");
         else if (way == 1)
-            QTest::keyClick(window.get(), Qt::Key_Escape);
+            QTest::keyClick(control("List1"), Qt::Key_Escape);  // from inside the list too
         else
             window->close();
         EXPECT_FALSE(window->isVisible()) << way;
