@@ -7,8 +7,8 @@
 
 QUrl websiteAddress()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("brevalon"),
-                             QStringLiteral("brevalon"));
+    // ${XDG_CONFIG_HOME:-~/.config}/brevalon/brevalon.conf
+    const QSettings settings(QStringLiteral("brevalon"), QStringLiteral("brevalon"));
     const QString configured = settings.value(QStringLiteral("website")).toString().trimmed();
     if (!configured.isEmpty()) {
         const QUrl address = QUrl::fromUserInput(configured);
@@ -20,11 +20,12 @@ QUrl websiteAddress()
 
 QUrl aboutPage()
 {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {QStringLiteral("../share/brevalon/about.html"), QStringLiteral("about.html")}) {
-        const QFileInfo page(programDir.filePath(candidate));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/brevalon/about.html"));
+    for (const QString& candidate : {installed, QStringLiteral(BREVALON_BUILD_ABOUT_PAGE)}) {
+        const QFileInfo page(candidate);
         if (page.isFile())
             return QUrl::fromLocalFile(page.canonicalFilePath());
     }
-    return QUrl::fromLocalFile(programDir.filePath(QStringLiteral("../share/brevalon/about.html")));
+    return QUrl::fromLocalFile(QFileInfo(installed).absoluteFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include "dietadd.h"
 #include "dietmod.h"
+#include "dietrept.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "pictures.h"
@@ -286,7 +287,8 @@ void Reze::buildControls()
     connect(nuteinfocmd, &QPushButton::clicked, this, &Reze::nuteinfocmd_click);
     connect(websitecmd, &QPushButton::clicked, this, &Reze::websitecmd_click);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
-    // History and Import Foods get their work with the windows they open.
+    connect(reportcmd, &QPushButton::clicked, this, &Reze::reportcmd_click);
+    // Import Foods gets its work with the window it opens.
 }
 
 void Reze::form_load()
@@ -669,3 +671,11 @@ void Reze::websitecmd_click()
 }
 
 void Reze::quitcmd_click() { close(); }
+
+// A fresh report each time; it disables this window until it closes.
+void Reze::reportcmd_click()
+{
+    report_.reset();
+    report_ = std::make_unique<dietrept>(dm_, dialogs_, clock_, this);
+    report_->form_load();
+}

@@ -18,6 +18,7 @@ class QPushButton;
 class QTimer;
 class FoodListModel;
 class dietadd;
+class dietrept;
 struct dietmod;
 
 namespace ui {
@@ -89,6 +90,7 @@ private:
     void saveasfoodcmd_click();
     void nuteinfocmd_click();
     void websitecmd_click();
+    void reportcmd_click();
     void quitcmd_click();
 
     dietmod& dm_;
@@ -126,4 +128,5 @@ private:
     // The window a command opened last; the next opening discards it.
     std::unique_ptr<dietadd> editor_;
     std::unique_ptr<ui::HelpViewer> nutrientFacts_;
+    std::unique_ptr<dietrept> report_;
 };

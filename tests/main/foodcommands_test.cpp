@@ -7,7 +7,6 @@
 #include "ui/helpviewer.h"
 
 #include <QDesktopServices>
-#include <QSettings>
 #include <QTextBrowser>
 
 namespace {
@@ -207,11 +206,11 @@ TEST_F(FoodCommandsTest, WebsiteOpensTheAddressOfTheSettingsFile)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("brevalon"),
-                           QStringLiteral("brevalon"));
-        settings.setValue(QStringLiteral("website"), QStringLiteral("https://example.org/diet"));
-    }
+    QDir(config.path()).mkdir(QStringLiteral("brevalon"));
+    QFile settings(QDir(config.path()).filePath(QStringLiteral("brevalon/brevalon.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("website=https://example.org/diet\n");
+    settings.close();
     Browser browser;
     start();
     press("websitecmd");

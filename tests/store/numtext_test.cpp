@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Pattern, testing::Values(
     PatternCase{12.34, "###.00%", "1234.00%"}, PatternCase{7, "000.0", "007.0"}, PatternCase{12.34, "000.0", "012.3"},
     PatternCase{1234.5, "000.0", "1234.5"}, PatternCase{0, "####.0", ".0"}, PatternCase{0.5, "####.0", ".5"},
     PatternCase{350, "####.0", "350.0"}, PatternCase{90, "####", "90"}, PatternCase{0.4, "####", ""},
-    PatternCase{-2.5, "####.00", "-2.50"}, PatternCase{-0.001, "####.00", ".00"}));
+    PatternCase{-2.5, "####.00", "-2.50"}, PatternCase{-0.001, "####.00", ".00"},
+    // The history report's columns and fat lines.
+    PatternCase{0, "000.0", "000.0"}, PatternCase{1000, "000.0", "1000.0"}, PatternCase{172.8, "####", "173"},
+    PatternCase{0.2929, "###.00%", "29.29%"}, PatternCase{0.004, "###.00%", ".40%"}));
 
 }  // namespace

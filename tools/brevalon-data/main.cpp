@@ -1,9 +1,13 @@
 // brevalon-data: the food database and the meal files from the command line,
 // through the same store code as the program's windows.
 
+#include "website.h"
+
+#include "print/printservice.h"
 #include "store/fields.h"
 #include "store/fooddatabase.h"
 #include "store/foodtexts.h"
+#include "store/history.h"
 #include "store/mealdisplay.h"
 #include "store/mealfood.h"
 #include "store/mealslots.h"
@@ -12,17 +16,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr int kBadInput = 2;
+constexpr int kFailed = 1;
+
+int gArgc = 0;
+char** gArgv = nullptr;
 
 const char kHelp[] = R"HELP(Usage: brevalon-data [-C DIR] COMMAND [ARGUMENTS]
 
@@ -70,6 +80,15 @@ Commands:
                 refused
   build-reference USDA_DIR OUT
                 build a reference food file (bvuninst.dlm) from the USDA files
+  history FROM TO [--csv] [--pdf FILE]
+                print the history report of the days FROM to TO (both
+                included) line by line as the report window lists it, trailing
+                spaces kept; empty meal files in the range are deleted, and
+                FROM after TO lists no day. --csv prints instead the header
+                "date,slot,fat,carb,prot,cal" and one row per day and slot
+                with entries: ISO date, slot name, the four sums with one
+                decimal (RFC 4180, CR LF line ends). --pdf FILE also writes the
+                page that Print prints to the PDF file FILE
 
 SLOT is Breakfast, Snack1, Lunch, Snack2, Dinner or Snack3, in any case,
 trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
@@ -77,7 +96,10 @@ trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
 Every change holds a lock on the directory, so the program's windows and
 this tool can work on the same files at the same time.
 
-Exit status: 0 on success, 2 when the input is refused (nothing is written).
+Exit status: 0 on success, 2 when the input is refused (nothing is written),
+1 when a meal file of the history's range could not be read (the list is
+printed without it and the file is named on stderr) or the PDF file could not
+be written.
 )HELP";
 
 struct Refused {
@@ -248,7 +270,62 @@ public:
         check(store::buildReferenceFile(dir_.filePath(args[0]), dir_.filePath(args[1])));
     }
 
+    int history(const QStringList& args)
+    {
+        const QString usage = QStringLiteral("usage: brevalon-data history FROM TO [--csv] [--pdf FILE]");
+        QStringList dates;
+        bool csv = false;
+        QString pdf;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--csv"))
+                csv = true;
+            else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size() && !args[i + 1].isEmpty())
+                pdf = dir_.filePath(args[++i]);
+            else if (args[i].startsWith(QLatin1String("--")))
+                refuse(usage);
+            else
+                dates << args[i];
+        }
+        if (dates.size() != 2)
+            refuse(usage);
+        const QDate from = parseDate(dates[0]);
+        const QDate to = parseDate(dates[1]);
+
+        const store::History history = store::buildHistory(dir_.path(), from, to);
+        if (csv) {
+            const QByteArray bytes = store::historyCsv(history).toUtf8();
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        } else {
+            for (const QString& line : history.lines)
+                print(line);
+        }
+        int status = 0;
+        if (!history.unread.empty()) {
+            std::fprintf(stderr, "brevalon-data: %s\n",
+                         store::unreadMessage(history.unread).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
+                             .toLocal8Bit().constData());
+            status = kFailed;
+        }
+        if (!pdf.isEmpty() && !writePdf(history.lines, pdf))
+            status = kFailed;
+        return status;
+    }
+
 private:
+    // The page Print prints, written through the printing service. Fonts and
+    // page layout need a GUI application; it never shows a window.
+    static bool writePdf(const QStringList& lines, const QString& path)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication app(gArgc, gArgv);
+        const print::Page page{QStringLiteral("Brevalon summary"), QStringLiteral("Courier New"), 12, true,
+                               store::printedHistory(lines, websiteAddress().toString())};
+        const print::Outcome written = print::writePdf(page, path);
+        if (!written.ok())
+            std::fprintf(stderr, "brevalon-data: %s\n", written.where.toLocal8Bit().constData());
+        return written.ok();
+    }
+
     QString foodsPath() const { return dir_.filePath(QString::fromLatin1(store::FoodDatabase::kFileName)); }
 
     // Commands that only read or change existing foods never create reze.dat.
@@ -294,6 +371,8 @@ int run(QStringList args)
     }
 
     Tool tool(dir);
+    if (args[0] == QLatin1String("history"))
+        return tool.history(args.mid(1));
     const std::map<QString, std::function<void(const QStringList&)>> commands = {
         {QStringLiteral("foods"), [&](const QStringList& a) { tool.foods(a); }},
         {QStringLiteral("meal"), [&](const QStringList& a) { tool.meal(a); }},
@@ -316,6 +395,8 @@ int run(QStringList args)
 
 int main(int argc, char** argv)
 {
+    gArgc = argc;
+    gArgv = argv;
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -1,0 +1,138 @@
+#include "store/history.h"
+
+#include "store/fields.h"
+#include "store/mealslots.h"
+#include "store/patterns.h"
+
+#include <QLocale>
+
+namespace store {
+namespace {
+
+const QString kSeparator(58, QLatin1Char('-'));
+
+QString sumsText(const MealTotals& sums)
+{
+    const QString gap(3, QLatin1Char(' '));
+    return formatNumber(sums.fat, "000.0") + gap + formatNumber(sums.carb, "000.0") + gap +
+           formatNumber(sums.prot, "000.0") + gap + formatNumber(sums.cal, "####.0");
+}
+
+void add(MealTotals& to, const MealTotals& sums)
+{
+    to.fat += sums.fat;
+    to.carb += sums.carb;
+    to.prot += sums.prot;
+    to.cal += sums.cal;
+}
+
+QString csvField(QString text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+}  // namespace
+
+History buildHistory(const QString& directory, const QDate& from, const QDate& to)
+{
+    History history;
+    MealStore meals(directory);
+    const qint64 days = from.daysTo(to) + 1;
+    for (qint64 i = 0; i < days; ++i) {
+        const QDate d = from.addDays(i);
+        bool dateWritten = false;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            // The report's name ("dinner   ") and the slot box's ("Dinner")
+            // resolve to one file; the store names it.
+            meals.select(d, slot);
+            Meal meal;
+            if (const Status read = meals.load(meal); !read.ok()) {
+                history.unread.push_back({meals.mealfile(), read.message()});
+                continue;
+            }
+            if (meal.empty || meal.records.empty())
+                continue;
+            if (!dateWritten) {
+                history.lines << historyDateLine(d);
+                dateWritten = true;
+            }
+            // A field the writer never assigned shows as spaces, not NULs.
+            QString field = fieldText(meal.records.back().slot);
+            field.replace(QChar(0), QLatin1Char(' '));
+            history.lines << historySlotLine(field, meal.totals);
+            history.meals.push_back({d, slot, field, meal.totals});
+            add(history.totals, meal.totals);
+        }
+        if (dateWritten)
+            history.lines << QString();
+    }
+    history.lines << kSeparator << historyTotalsLine(history.totals) << QString();
+    history.lines << QStringLiteral("  Calories from fat: ") + formatNumber(history.totals.fatCalories(), "####");
+    if (const auto share = history.totals.fatShare())
+        history.lines << QStringLiteral("% Calories from fat: ") + formatNumber(*share, "###.00%");
+    return history;
+}
+
+QString historyDateLine(const QDate& date)
+{
+    return QLocale::c().toString(date, QStringLiteral("ddd MMM dd"));
+}
+
+QString historySlotLine(const QString& slotField, const MealTotals& sums)
+{
+    return QString(3, QLatin1Char(' ')) + slotField + QString(15, QLatin1Char(' ')) + sumsText(sums);
+}
+
+QString historyTotalsLine(const MealTotals& totals)
+{
+    return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + sumsText(totals);
+}
+
+QString historyBoxText(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QDate historyBoxDate(const QString& text)
+{
+    return QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
+}
+
+QStringList printedHistory(const QStringList& lines, const QString& webAddress)
+{
+    QStringList page{QString(), QString(), QString(), QStringLiteral("BREVALON SUMMARY"), QString()};
+    page << lines << QString() << QString() << webAddress;
+    return page;
+}
+
+QString historyCsv(const History& history)
+{
+    const QString end = QStringLiteral("\r\n");
+    QString csv = QStringLiteral("date,slot,fat,carb,prot,cal") + end;
+    for (const HistorySlot& s : history.meals) {
+        QString slot = s.slotField;
+        while (!slot.isEmpty() && slot.back() == QLatin1Char(' '))
+            slot.chop(1);
+        csv += s.date.toString(Qt::ISODate) + QLatin1Char(',') + csvField(slot);
+        for (double sum : {s.sums.fat, s.sums.carb, s.sums.prot, s.sums.cal})
+            csv += QLatin1Char(',') + QString::number(sum, 'f', 1);
+        csv += end;
+    }
+    return csv;
+}
+
+QString unreadMessage(const std::vector<UnreadMeal>& unread)
+{
+    if (unread.empty())
+        return {};
+    QString text = QStringLiteral("These meal files could not be read and are left out of the report:");
+    for (const UnreadMeal& meal : unread)
+        text += QStringLiteral("\r\n") + meal.reason;
+    return text;
+}
+
+}  // namespace store

@@ -1,0 +1,98 @@
+// A history report on the offscreen platform, opened over a stand-in main
+// window in a temporary directory, with scripted dialogs and the date fixed
+// at 6 March 2026.
+#pragma once
+
+#include "dietmod.h"
+#include "dietrept.h"
+
+#include "ui/clock.h"
+#include "ui/scripteddialogs.h"
+
+#include "pdftext.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace reporttest {
+
+// One 208-byte meal record with the four nutrients per serving.
+inline QByteArray record(const char* slot, const char* fat, const char* carb, const char* prot, const char* cal,
+                         const char* servings = " 1 ")
+{
+    QByteArray bytes = QByteArray(slot).leftJustified(10, ' ', true) + QByteArray("03/06/26  ") +
+                       QByteArray("Some food").leftJustified(65, ' ');
+    for (const char* nutrient : {fat, carb, prot, cal})
+        bytes += QByteArray(nutrient).leftJustified(5, ' ', true);
+    return bytes + QByteArray(servings).leftJustified(3, ' ', true) + QByteArray(100, '\0');
+}
+
+}  // namespace reporttest
+
+class ReportTest : public ::testing::Test {
+protected:
+    static QDate today() { return QDate(2026, 3, 6); }
+
+    void SetUp() override
+    {
+        qputenv("BREVALON_REGISTRY", QFile::encodeName(path(QStringLiteral("registry.reg"))));
+        state = std::make_unique<dietmod>(dir.path());
+        mainWindow.show();
+    }
+
+    void open()
+    {
+        window = std::make_unique<dietrept>(*state, dialogs, clock, &mainWindow);
+        window->form_load();
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    void writeMeal(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    template <class W = QWidget>
+    W* control(const char* name) const
+    {
+        W* found = window->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* button) const { control<QPushButton>(button)->click(); }
+    bool enabled(const char* name) const { return control(name)->isEnabled(); }
+    QString box(const char* name) const { return control<QLineEdit>(name)->text(); }
+
+    QStringList lines() const
+    {
+        QStringList shown;
+        const QAbstractItemModel* model = control<QListView>("List1")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString();
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    ui::ScriptedDialogs dialogs;
+    ui::FixedClock clock{today()};
+    std::unique_ptr<dietmod> state;
+    QWidget mainWindow;
+    std::unique_ptr<dietrept> window;
+};
