@@ -188,7 +188,9 @@ void Reze::buildControls()
     MonthView1->setFont(namedFont("MS Sans Serif", 7.5));
     datetxt = place(new QLineEdit(this), "datetxt", twips(2400, 5280, 975, 285),
                     QStringLiteral("Change this date by clicking a date on the calendar"));
-    datetxt->setEnabled(false);
+    // Set by the calendar only; legible, but not to be typed into or tabbed to.
+    datetxt->setReadOnly(true);
+    datetxt->setFocusPolicy(Qt::NoFocus);
     Combo1 = place(new QComboBox(this), "Combo1", twips(3480, 5280, 1935, 315),
                    QStringLiteral("Select the meal you wish to view"));
     List2 = place(new QListWidget(this), "List2", twips(2400, 5640, 3015, 1425),
@@ -266,7 +268,9 @@ void Reze::buildControls()
     setTabOrder(Text2, gocmd);
     setTabOrder(gocmd, clearcmd);
 
+    // A change of slot, and a click on the slot already shown, show the meal.
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Reze::Combo1_click);
+    connect(Combo1, &QComboBox::activated, this, &Reze::Combo1_click);
     connect(MonthView1, &ui::MonthCalendar::dateClicked, this, &Reze::MonthView1_dateclick);
     connect(addselcmd, &QPushButton::clicked, this, &Reze::addselcmd_click);
     connect(deletemealitemcmd, &QPushButton::clicked, this, &Reze::deletemealitemcmd_click);
@@ -303,7 +307,8 @@ void Reze::form_load()
 
     LED1->resize(px(155), px(155));
     LED2->resize(px(155), px(155));
-    (void)dm_.foods.open(dm_.directory + QStringLiteral("/") + QLatin1String(store::FoodDatabase::kFileName));
+    const store::Status opened =
+        dm_.foods.open(dm_.directory + QStringLiteral("/") + QLatin1String(store::FoodDatabase::kFileName));
     makelist();
     makecombo();
     MonthView1->setValue(clock_.today());
@@ -318,6 +323,27 @@ void Reze::form_load()
     selectFood(0);
     List1_click();
     gocmd->setFocus();
+    tellWhyNothingCanBeSaved(opened);
+}
+
+// Start-up goes on past a food database it cannot open or write, but an
+// unreadable or read-only database must not pass for an empty one.
+void Reze::tellWhyNothingCanBeSaved(const store::Status& opened)
+{
+    if (!opened.ok()) {
+        dialogs_.message({.text = opened.message()
+                                  + QStringLiteral(".\r\n\r\nYour foods cannot be shown, and no food can be saved "
+                                                   "until the file can be opened."),
+                          .icon = ui::Icon::Warning});
+        return;
+    }
+    const QString reason = dm_.foods.readOnlyReason();
+    if (!reason.isEmpty()) {
+        dialogs_.message({.text = reason
+                                  + QStringLiteral(".\r\n\r\nYour foods and meals are shown, but changes cannot "
+                                                   "be saved."),
+                          .icon = ui::Icon::Warning});
+    }
 }
 
 void Reze::form_activate()

@@ -17,6 +17,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class FoodListModel;
+namespace store {
+class Status;
+}
 class dietadd;
 class dietrept;
 struct dietmod;
@@ -58,6 +61,7 @@ protected:
 
 private:
     void buildControls();
+    void tellWhyNothingCanBeSaved(const store::Status& opened);
     void makecombo();
     void makelist2();
     // Selecting an entry from the program counts as a click on it.

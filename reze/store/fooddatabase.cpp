@@ -74,8 +74,16 @@ Status FoodDatabase::load()
     order_.clear();
     upper_.clear();
     seen_ = DiskState();
+    readOnly_.clear();
     const QByteArray name = QFile::encodeName(path_);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // The foods can still be shown; changes are refused with the reason.
+        const int writeError = errno;
+        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ >= 0)
+            readOnly_ = systemErrorText(QStringLiteral("Cannot write"), path_, writeError);
+    }
     if (fd_ < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
     // What is read is what the handle names, and the state is taken before
@@ -133,12 +141,31 @@ Status FoodDatabase::reloadIfChanged(bool& changed)
     return changed ? load() : Status::done();
 }
 
+QString FoodDatabase::readOnlyReason() const
+{
+    if (!readOnly_.isEmpty())
+        return readOnly_;
+    const QString folder = directoryOf(path_);
+    if (isOpen() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return systemErrorText(QStringLiteral("Cannot write in the folder"), folder, errno);
+    return {};
+}
+
+Status FoodDatabase::refuseWhenReadOnly() const
+{
+    if (readOnly_.isEmpty())
+        return Status::done();
+    return Status::refused(readOnly_ + QStringLiteral(". The food database can be read but not changed."));
+}
+
 Status FoodDatabase::readyToChange(const DirectoryLock& lock)
 {
     if (!lock.status().ok())
         return lock.status();
     bool changed = false;
-    return reloadIfChanged(changed);
+    if (Status synced = reloadIfChanged(changed); !synced.ok())
+        return synced;
+    return refuseWhenReadOnly();
 }
 
 bool FoodDatabase::refresh()
@@ -250,6 +277,8 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
     // records are those on disk now, never those of an older copy.
     if (Status reloaded = load(); !reloaded.ok())
         return reloaded;
+    if (Status writable = refuseWhenReadOnly(); !writable.ok())
+        return writable;
     if (expected) {
         record = locate(*expected, record);
         if (record == 0) {

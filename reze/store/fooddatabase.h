@@ -36,8 +36,14 @@ public:
 
     // Opens `path` (normally "<dir>/reze.dat"), creating an empty file when it
     // is missing. A trailing partial record is kept on disk and never read.
+    // A file that may be read but not written is opened for reading only.
     Status open(const QString& path);
     bool isOpen() const { return fd_ >= 0; }
+
+    // Why changes cannot be saved: the file or its folder may not be written.
+    // Empty when they can. Every change is refused while the file is
+    // read-only.
+    QString readOnlyReason() const;
     const QString& path() const { return path_; }
 
     // The number of whole records.
@@ -96,12 +102,14 @@ private:
     Status reloadIfChanged(bool& changed);
     // Under `lock`, brings the copy in memory up to the file on disk.
     Status readyToChange(const DirectoryLock& lock);
+    Status refuseWhenReadOnly() const;
     Status findOnDisk(int& record, const FoodRecord& expected);
     void rememberDiskState();
 
     QString path_;
     int fd_ = -1;
     int count_ = 0;
+    QString readOnly_;  // why the file was opened for reading only
     std::string image_;               // the file as on disk, partial record included
     std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
     std::string upper_;               // upper-case names, kNameWidth each, in list order

@@ -7,7 +7,11 @@ namespace store {
 
 QString mealEntryText(const MealRecord& record)
 {
-    return fieldText(record.servings) + fieldText(record.name);
+    // A servings text that fills its field ("1.5", ".25") would run into the
+    // name: one space keeps them apart.
+    const QString servings = fieldText(record.servings);
+    const bool full = !servings.isEmpty() && servings.back() != QLatin1Char(' ') && servings.back() != QChar(0);
+    return servings + (full ? QStringLiteral(" ") : QString()) + fieldText(record.name);
 }
 
 MealDisplay mealDisplay(const Meal& meal)

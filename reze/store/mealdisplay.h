@@ -21,7 +21,8 @@ struct MealDisplay {
     bool led2 = false;  // carbohydrate over 60 g
 };
 
-// An entry of the meal list: `servings` as stored (3) then `name` as stored (65).
+// An entry of the meal list: `servings` as stored (3) then `name` as stored
+// (65), with one space between them when the servings fill their field.
 QString mealEntryText(const MealRecord& record);
 
 // A meal without whole records shows as empty. A meal whose calorie total is

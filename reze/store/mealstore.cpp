@@ -76,6 +76,9 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     const std::optional<double> servings = parseNumberAnswer(servingsAnswer);
     if (!servings)
         return Status::refused(QStringLiteral("The number of servings must be a number, such as 1, 1.5 or .25."));
+    // A serving of 0 adds nothing, and a negative one would take a food away.
+    if (!(*servings > 0))
+        return Status::refused(QStringLiteral("The number of servings must be greater than 0, such as 1, 1.5 or .25."));
     const std::optional<std::string> servingsText = servingsFieldText(*servings);
     if (!servingsText) {
         return Status::refused(QStringLiteral("%1 servings cannot be recorded: the number of servings is kept in "

@@ -124,23 +124,37 @@ Status readAll(int fd, const QString& path, std::string& bytes)
 
 Status replaceFile(const QString& path, std::string_view bytes)
 {
-    const QString temporary = path + QStringLiteral(".new");
+    // A link is written through: the file it leads to is the one replaced,
+    // and the link stays a link.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    const QByteArray targetName = QFile::encodeName(target);
+    // The new file gets the old one's permission bits, and its owner when
+    // this process may give it.
+    struct stat old;
+    const bool hadOld = ::stat(targetName.constData(), &old) == 0;
+
+    const QString temporary = target + QStringLiteral(".new");
     const QByteArray tempName = QFile::encodeName(temporary);
-    Descriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Descriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot write"), temporary, errno));
-    if (!writeAll(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0) {
+    if (hadOld) {
+        (void)::fchown(fd.get(), old.st_uid, old.st_gid);  // refused unless privileged
+    }
+    const mode_t mode = hadOld ? (old.st_mode & 07777) : 0644;
+    if (::fchmod(fd.get(), mode) != 0 || !writeAll(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0) {
         const int error = errno;
         ::unlink(tempName.constData());
         return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, error));
     }
     ::close(fd.release());
-    if (::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::rename(tempName.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(tempName.constData());
         return Status::refused(systemErrorText(QStringLiteral("Cannot replace"), path, error));
     }
-    syncDirectoryOf(path);
+    syncDirectoryOf(target);
     return Status::done();
 }
 

@@ -18,7 +18,9 @@ Status readWholeFile(const QString& path, std::string& bytes);
 // Reads the whole of the open file `fd` (named `path` in messages).
 Status readAll(int fd, const QString& path, std::string& bytes);
 
-// Replaces the file's contents with `bytes` by write-beside and rename.
+// Replaces the file's contents with `bytes` by write-beside and rename. The
+// new file keeps the old one's permission bits (and owner, when allowed); a
+// symbolic link is written through to the file it leads to.
 Status replaceFile(const QString& path, std::string_view bytes);
 
 // Writes `bytes` at `offset` of the open descriptor and flushes them to disk.

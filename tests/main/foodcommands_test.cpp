@@ -7,6 +7,7 @@
 #include "ui/helpviewer.h"
 
 #include <QDesktopServices>
+#include <QSettings>
 #include <QTextBrowser>
 
 namespace {
@@ -205,7 +206,8 @@ public slots:
 TEST_F(FoodCommandsTest, WebsiteOpensTheAddressOfTheSettingsFile)
 {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // The folder Qt found at its first settings file is kept for the process.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     QDir(config.path()).mkdir(QStringLiteral("brevalon"));
     QFile settings(QDir(config.path()).filePath(QStringLiteral("brevalon/brevalon.conf")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -214,7 +216,6 @@ TEST_F(FoodCommandsTest, WebsiteOpensTheAddressOfTheSettingsFile)
     Browser browser;
     start();
     press("websitecmd");
-    qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/diet"))});
     EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -101,7 +101,7 @@ TEST_F(RezeTest, AddOneAndAHalfServingsKeepsTheHalf)
     start();
     addCurrentFood(QStringLiteral("1.5"));
     EXPECT_EQ(fileBytes(QStringLiteral("03062026Breakfast")).mid(105, 3), QByteArray("1.5"));
-    EXPECT_TRUE(mealEntries().first().startsWith(QStringLiteral("1.5Toast")));
+    EXPECT_TRUE(mealEntries().first().startsWith(QStringLiteral("1.5 Toast")));
     EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: 105."));
 }
 

@@ -27,7 +27,8 @@ TEST_F(RezeTest, FirstRunShowsAnEmptyWindowAndCreatesTheFoodDatabase)
     EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), QStringLiteral("Breakfast"));
     EXPECT_EQ(control<QComboBox>("Combo1")->count(), 6);
     EXPECT_EQ(control<QLineEdit>("datetxt")->text(), QStringLiteral("03/06/26"));
-    EXPECT_FALSE(control<QLineEdit>("datetxt")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("datetxt")->isReadOnly());
+    EXPECT_EQ(control<QLineEdit>("datetxt")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(mealEntries(), QStringList{QStringLiteral("(No foods found)")});
     EXPECT_EQ(state->meals.mealfile(), QStringLiteral("03062026Breakfast"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("03062026Breakfast"))));
@@ -202,6 +203,31 @@ TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.tip)) << b.name;
         EXPECT_EQ(button->geometry(), b.at) << b.name;
         EXPECT_TRUE(button->isVisible()) << b.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every caption of the window at its widest real value shows whole: totals
+// of four digits, a fat share above 100 %.
+TEST_F(RezeTest, NoCaptionLosesACharacterAtItsWidestValue)
+{
+    start();
+    const std::pair<const char*, const char*> widest[] = {
+        {"fatlbl", "Fat: 9999.99"},           {"carblbl", "Carb: 9999.99"},
+        {"prolbl", "Prot: 9999.99"},          {"callbl", "Cal: 9999.99"},
+        {"fatcallbl", "Fat Cal: 89999.91"},   {"fatpclbl", "Fat %: 105.00%"},
+        {"Label1", "Selected Food...."},      {"searchlbl", "Incremental search "},
+        {"search2txt", "String search "},     {"Label2", "by the Brevalon team"},
+        {"Label3", "All rights reserved."},
+    };
+    for (const auto& [name, text] : widest) {
+        auto* label = control<QLabel>(name);
+        label->setText(QString::fromLatin1(text));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << name << " \"" << text << "\" in " << label->contentsRect().width() << " pixels";
     }
 }
 
