@@ -71,6 +71,20 @@ void fitRightAligned(QLabel* label)
     label->setGeometry(at);
 }
 
+// Our sans-serif face is wider than the one the meal captions were laid out
+// for: a caption that would lose characters at its place is drawn a little
+// narrower instead, so that the lights beside it keep their places.
+void fitCaption(QLabel* label)
+{
+    QFont font = label->font();
+    font.setStretch(QFont::Unstretched);
+    const int needed = QFontMetrics(font).horizontalAdvance(label->text());
+    const int room = label->contentsRect().width();
+    if (needed > room)
+        font.setStretch(std::max(50, room * 100 / needed));
+    label->setFont(font);
+}
+
 // The program writes CR LF; a Qt text box breaks lines at LF alone.
 QString boxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -434,6 +448,8 @@ void Reze::makelist2()
     callbl->setText(shown.callbl);
     fatcallbl->setText(shown.fatcallbl);
     fatpclbl->setText(shown.fatpclbl);
+    for (QLabel* total : {fatlbl, carblbl, prolbl, callbl, fatcallbl, fatpclbl})
+        fitCaption(total);
     LED2->setVisible(shown.led2);
     LED1->setVisible(shown.led1);
     mealShownEmpty_ = meal.records.empty();

@@ -211,23 +211,21 @@ TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)
 namespace {
 
 // Every caption of the window at its widest real value shows whole: totals
-// of four digits, a fat share above 100 %.
+// of four digits and two decimals, five-digit fat calories, a fat share of
+// three digits.
 TEST_F(RezeTest, NoCaptionLosesACharacterAtItsWidestValue)
 {
+    writeFoods({{"Big", "99.99", "99.99", "99.99", "99.99", "1 tub"}});
     start();
-    const std::pair<const char*, const char*> widest[] = {
-        {"fatlbl", "Fat: 9999.99"},           {"carblbl", "Carb: 9999.99"},
-        {"prolbl", "Prot: 9999.99"},          {"callbl", "Cal: 9999.99"},
-        {"fatcallbl", "Fat Cal: 89999.91"},   {"fatpclbl", "Fat %: 105.00%"},
-        {"Label1", "Selected Food...."},      {"searchlbl", "Incremental search "},
-        {"search2txt", "String search "},     {"Label2", "by the Brevalon team"},
-        {"Label3", "All rights reserved."},
-    };
-    for (const auto& [name, text] : widest) {
+    addCurrentFood(QStringLiteral("99"));
+    EXPECT_EQ(caption("carblbl"), QStringLiteral("Carb: 9899.01"));
+    EXPECT_EQ(caption("fatcallbl"), QStringLiteral("Fat Cal: 89091.09"));
+    EXPECT_EQ(caption("fatpclbl"), QStringLiteral("Fat %: 900.00%"));
+    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl", "fatpclbl", "Label1",
+                             "searchlbl", "search2txt", "Label2", "Label3"}) {
         auto* label = control<QLabel>(name);
-        label->setText(QString::fromLatin1(text));
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-            << name << " \"" << text << "\" in " << label->contentsRect().width() << " pixels";
+            << name << " \"" << label->text().toStdString() << "\" in " << label->contentsRect().width() << " pixels";
     }
 }
 
