@@ -1,5 +1,6 @@
 #include "reze.h"
 
+#include "dietfix.h"
 #include "dietmod.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
@@ -292,6 +293,7 @@ void Reze::buildControls()
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Reze::List1_click);
     connect(List1, &QListView::doubleClicked, this, &Reze::List1_dblclick);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
+    connect(importfoodscmd, &QPushButton::clicked, this, &Reze::importfoodscmd_click);
     // New food, Edit, Delete, Save as food list entry, Nutrients, History,
     // Website and Import Foods get their work with the windows they open.
 }
@@ -542,3 +544,15 @@ void Reze::List1_click()
 void Reze::List1_dblclick() { addselcmd_click(); }
 
 void Reze::quitcmd_click() { close(); }
+
+void Reze::importfoodscmd_click()
+{
+    const QModelIndexList chosen = List1->selectionModel()->selectedIndexes();
+    dm_.listpos = chosen.isEmpty() ? -1 : chosen.first().row();
+    // Set before the window opens: one that closes at once (its file cannot
+    // be read) activates the main window before this handler ends.
+    dm_.importopen = 1;
+    import_.reset();
+    import_ = std::make_unique<dietfix>(dm_, dialogs_, clock_, this);
+    import_->form_load();
+}

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class FoodListModel;
+class dietfix;
 struct dietmod;
 
 namespace ui {
@@ -73,6 +76,7 @@ private:
     void List1_click();
     void List1_dblclick();
     void quitcmd_click();
+    void importfoodscmd_click();
 
     dietmod& dm_;
     ui::Dialogs& dialogs_;
@@ -80,6 +84,7 @@ private:
     FoodListModel* foodModel_ = nullptr;
     bool mealShownEmpty_ = true;
     bool activatePending_ = true;
+    std::unique_ptr<dietfix> import_;
 
     QListView* List1 = nullptr;
     QLineEdit* searchtxt = nullptr;
