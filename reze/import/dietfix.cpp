@@ -7,6 +7,8 @@
 #include "store/fields.h"
 #include "store/foodtexts.h"
 
+#include "print/printservice.h"
+
 #include "ui/busypointer.h"
 #include "ui/button3d.h"
 #include "ui/clock.h"
@@ -224,7 +226,9 @@ void dietfix::transfercmd_click()
                               .icon = ui::Icon::Warning});
             break;
         }
-        names << store::fieldText(food.name);
+        // The name field as stored, padding included; a byte never assigned
+        // prints as a blank.
+        names << store::fieldText(food.name).replace(QChar(0), QLatin1Char(' '));
     }
     if (names.isEmpty()) {
         if (selected.isEmpty())
@@ -240,10 +244,32 @@ void dietfix::transfercmd_click()
         printTransferred(names);
 }
 
+QStringList dietfix::transferredPage(const QStringList& names, const QDate& day, const QTime& time)
+{
+    QStringList lines{QString(), QString(), QString(),
+                      QStringLiteral("Item(s) Added To reze.dat ") + day.toString(QStringLiteral("MM-dd-yy"))
+                          + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm")),
+                      QString()};
+    return lines + names;
+}
+
 void dietfix::printTransferred(const QStringList& names)
 {
-    (void)names;
-    (void)clock_;
+    const QDate day = clock_.today();
+    const QTime time = clock_.timeOfDay();
+    const print::Page page{QStringLiteral("Brevalon imported foods"), QStringLiteral("Tahoma"), 12, true,
+                           transferredPage(names, day, time)};
+    print::Outcome printed;
+    {
+        ui::BusyPointer busy;
+        printed = print::printPage(page, QPrinterInfo::defaultPrinter(), QDateTime(day, time));
+    }
+    if (printed.kind == print::Outcome::Kind::PdfFile) {
+        dialogs_.message({.text = QStringLiteral("There is no printer. The list of transferred items is saved as\r\n")
+                                  + QDir::toNativeSeparators(printed.where)});
+    } else if (!printed.ok()) {
+        dialogs_.message({.text = printed.where, .icon = ui::Icon::Warning});
+    }
 }
 
 QString dietfix::whatsThisText()

@@ -8,7 +8,9 @@
 
 #include "store/referencefoods.h"
 
+#include <QDate>
 #include <QStringList>
+#include <QTime>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,9 @@ public:
 
     // The text of the What's this? box.
     static QString whatsThisText();
+    // The printed list of transferred foods: three empty lines, the heading
+    // with the date and time, an empty line, then each name as stored.
+    static QStringList transferredPage(const QStringList& names, const QDate& day, const QTime& time);
 
 protected:
     void closeRequested() override { quitcmd_click(); }

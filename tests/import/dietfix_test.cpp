@@ -2,8 +2,10 @@
 // Clear rules, What's this?, Import with its question, Close by button and by
 // the window manager, and what the main window shows afterwards.
 #include "importfixture.h"
+#include "pdftext.h"
 
 #include <QDir>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -25,9 +27,23 @@ class DietfixTest : public ImportTest {
 protected:
     void SetUp() override
     {
+        // No printer, wherever the tests run: printed pages are saved as PDF
+        // files in the documents folder of a home of our own.
+        qputenv("CUPS_SERVER", QFile::encodeName(path(QStringLiteral("no-cups.sock"))));
+        home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
         writeFoods({{"Apple", "0", "25", "0", "95", "1 medium"}, {"Zucchini", "0", "4", "1", "20", "1 cup"}});
         writeReference(referenceFoods);
         start();
+    }
+    void TearDown() override { qputenv("HOME", home); }
+    // The PDF file the last message says the list was saved as.
+    QString savedPdf() const
+    {
+        const QString text = lastBox().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("There is no printer."))) << text.toStdString();
+        return text.section(QStringLiteral("\r\n"), 1);
     }
     QLineEdit* incremental() const { return importControl<QLineEdit>("Text2"); }
     QLineEdit* string() const { return importControl<QLineEdit>("Text1"); }
@@ -43,6 +59,7 @@ protected:
         dialogs.answerNext(answer);
         importClick("transfercmd");
     }
+    QByteArray home;
 };
 
 TEST_F(DietfixTest, LoadListsTheWholeReferenceFileSortedWhileTheMainWindowWaits)
@@ -207,6 +224,27 @@ TEST_F(DietfixTest, ImportAppendsTheSelectedFoodsInOnScreenOrderAndAsks)
     EXPECT_EQ(referenceNames(), listed);
 }
 
+TEST_F(DietfixTest, YesPrintsTheTransferredNamesUnderTheDateAndTime)
+{
+    clock.setTime(QTime(9, 7));
+    ASSERT_NE(openImport(), nullptr);
+    selectRows({6, 1, 4});
+    importSelection(ui::Answer::Yes);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    const QString pdf = savedPdf();
+    EXPECT_TRUE(pdf.startsWith(QDir(dir.path()).filePath(QStringLiteral("Documents/")))) << pdf.toStdString();
+
+    // Three empty lines, which a PDF reader does not show, lead the page.
+    QStringList lines = printtest::pdfLines(pdf);
+    for (QString& line : lines)
+        line = line.simplified();
+    EXPECT_EQ(lines, (QStringList{"Item(s) Added To reze.dat 03-06-26 09:07", "", "blue cheese dressing",
+                                  "Cheese, cheddar", "Hamburger, plain"}));
+    EXPECT_TRUE(printtest::pdfFonts(pdf).contains(QStringLiteral("Bold")));
+    EXPECT_EQ(dietfix::transferredPage({QStringLiteral("A").leftJustified(65)}, QDate(2026, 12, 31), QTime(23, 59)),
+              (QStringList{"", "", "", "Item(s) Added To reze.dat 12-31-26 23:59", "", QString("A").leftJustified(65)}));
+}
+
 TEST_F(DietfixTest, TheSameFoodImportedTwiceGivesTwoIdenticalRecords)
 {
     ASSERT_NE(openImport(), nullptr);
@@ -243,12 +281,19 @@ TEST_F(DietfixTest, MoreThanFiveHundredFoodsAreAllCopied)
     writeReference(many);
     ASSERT_NE(openImport(), nullptr);
     referenceList()->selectAll();
-    importSelection();
-    EXPECT_EQ(lastBox().text.left(24), QStringLiteral(" 600 Items transferred\r\n"));
+    importSelection(ui::Answer::Yes);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().front().text.left(24), QStringLiteral(" 600 Items transferred\r\n"));
     const QList<QByteArray> added = foodRecords(3);
     ASSERT_EQ(added.size(), 600);
     EXPECT_EQ(added.front(), referenceRecord(1));
     EXPECT_EQ(added.back(), referenceRecord(600));
+
+    // All 600 names are printed, over as many sheets as they need.
+    const QStringList printed = printtest::pdfTextLines(savedPdf());
+    ASSERT_EQ(printed.size(), 601);
+    EXPECT_EQ(printed[1].simplified(), QStringLiteral("Food 000"));
+    EXPECT_EQ(printed[600].simplified(), QStringLiteral("Food 599"));
 }
 
 TEST_F(DietfixTest, ATrailingPartialRecordIsIgnored)
