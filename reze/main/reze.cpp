@@ -1,6 +1,7 @@
 #include "reze.h"
 
 #include "dietadd.h"
+#include "dietfix.h"
 #include "dietmod.h"
 #include "dietrept.h"
 #include "foodlistmodel.h"
@@ -306,7 +307,7 @@ void Reze::buildControls()
     connect(websitecmd, &QPushButton::clicked, this, &Reze::websitecmd_click);
     connect(quitcmd, &QPushButton::clicked, this, &Reze::quitcmd_click);
     connect(reportcmd, &QPushButton::clicked, this, &Reze::reportcmd_click);
-    // Import Foods gets its work with the window it opens.
+    connect(importfoodscmd, &QPushButton::clicked, this, &Reze::importfoodscmd_click);
 }
 
 void Reze::form_load()
@@ -720,4 +721,15 @@ void Reze::reportcmd_click()
     report_.reset();
     report_ = std::make_unique<dietrept>(dm_, dialogs_, clock_, this);
     report_->form_load();
+}
+
+void Reze::importfoodscmd_click()
+{
+    dm_.listpos = selectedRow();
+    // Set before the window opens: one that closes at once (its file cannot
+    // be read) activates the main window before this handler ends.
+    dm_.importopen = 1;
+    import_.reset();
+    import_ = std::make_unique<dietfix>(dm_, dialogs_, clock_, this);
+    import_->form_load();
 }

@@ -22,6 +22,7 @@ class Status;
 }
 class dietadd;
 class dietrept;
+class dietfix;
 struct dietmod;
 
 namespace ui {
@@ -96,6 +97,7 @@ private:
     void websitecmd_click();
     void reportcmd_click();
     void quitcmd_click();
+    void importfoodscmd_click();
 
     dietmod& dm_;
     ui::Dialogs& dialogs_;
@@ -129,8 +131,9 @@ private:
     ui::ControlWidget* Karvo43 = nullptr;
     ui::Hyperlink* FreeLink1 = nullptr;
 
-    // The window a command opened last; the next opening discards it.
+    // The windows the commands opened last; the next opening discards one.
     std::unique_ptr<dietadd> editor_;
-    std::unique_ptr<ui::HelpViewer> nutrientFacts_;
     std::unique_ptr<dietrept> report_;
+    std::unique_ptr<dietfix> import_;
+    std::unique_ptr<ui::HelpViewer> nutrientFacts_;
 };

@@ -3,6 +3,7 @@
 #include "store/cp1252.h"
 #include "store/fields.h"
 #include "store/foodtexts.h"
+#include "store/namescan.h"
 #include "store/recordfile.h"
 
 #include <QFile>
@@ -424,21 +425,11 @@ std::vector<int> FoodDatabase::makelist(const QString& incrterm, const QString& 
         return records;
     }
 
-    // One scan over the upper-case names of the run; a match that runs over
-    // the end of a name is no match.
-    const char* begin = upperName(lo);
-    const char* end = upperName(hi);
-    const char* from = begin;
-    while (from < end) {
-        const void* found = ::memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size());
-        if (!found)
-            break;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-        const std::size_t position = offset / kNameWidth;
-        if (offset % kNameWidth + needle.size() <= kNameWidth)
-            records.push_back(static_cast<int>(order_[lo + position]) + 1);
-        from = begin + (position + 1) * kNameWidth;
-    }
+    std::vector<std::uint32_t> found;
+    findNamesContaining(upperName(lo), hi - lo, kNameWidth, needle, found);
+    records.reserve(found.size());
+    for (std::uint32_t position : found)
+        records.push_back(static_cast<int>(order_[lo + position]) + 1);
     return records;
 }
 

@@ -13,6 +13,7 @@
 #include "store/mealslots.h"
 #include "store/mealstore.h"
 #include "store/referencebuilder.h"
+#include "store/referencefoods.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +21,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,15 @@ Commands:
                 with entries: ISO date, slot name, the four sums with one
                 decimal (RFC 4180, CR LF line ends). --pdf FILE also writes the
                 page that Print prints to the PDF file FILE
+  reference [--prefix TEXT] [--contains TEXT]
+                print the reference foods of bvuninst.dlm as the import window
+                lists them for those two search terms, in list order, one line
+                per food: the record number, a TAB, the entry text
+  import RECORD...
+                append the reference foods RECORD (from 1, in the order given;
+                the same one may be given twice) to reze.dat, byte for byte,
+                and print how many were transferred; reze.dat is created when
+                missing and bvuninst.dlm is never changed
 
 SLOT is Breakfast, Snack1, Lunch, Snack2, Dinner or Snack3, in any case,
 trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
@@ -165,17 +177,48 @@ public:
 
     void foods(const QStringList& args)
     {
-        QString prefix, contains;
-        for (qsizetype i = 0; i < args.size(); ++i) {
-            const QString& option = args[i];
-            if ((option == QLatin1String("--prefix") || option == QLatin1String("--contains")) && i + 1 < args.size())
-                (option == QLatin1String("--prefix") ? prefix : contains) = args[++i];
-            else
-                refuse(QStringLiteral("usage: brevalon-data foods [--prefix TEXT] [--contains TEXT]"));
-        }
+        const auto [prefix, contains] = searchTerms(args, "foods");
         openFoods();
-        for (int record : db_.makelist(store::searchTerm(prefix), store::searchTerm(contains)))
+        for (int record : db_.makelist(prefix, contains))
             print(QString::number(record) + QLatin1Char('\t') + db_.entryText(record));
+    }
+
+    void reference(const QStringList& args)
+    {
+        const auto [prefix, contains] = searchTerms(args, "reference");
+        loadReference();
+        for (int record : reference_.makelist(prefix, contains))
+            print(QString::number(record) + QLatin1Char('\t') + reference_.entryText(record));
+    }
+
+    // Every record is checked before the first one is appended.
+    void import(const QStringList& args)
+    {
+        if (args.isEmpty())
+            refuse(QStringLiteral("usage: brevalon-data import RECORD..."));
+        loadReference();
+        std::vector<int> records;
+        for (const QString& text : args) {
+            const auto record = wholeNumber(text);
+            if (!record || !reference_.hasFood(static_cast<int>(std::min<long long>(*record, INT32_MAX)))) {
+                refuse(QStringLiteral("\"%1\" names no reference food: bvuninst.dlm holds foods 1 to %2")
+                           .arg(text)
+                           .arg(reference_.count()));
+            }
+            records.push_back(static_cast<int>(*record));
+        }
+        check(db_.open(foodsPath()));
+        int transferred = 0;
+        for (int record : records) {
+            if (store::Status appended = db_.appendFood(reference_.food(record)); !appended.ok()) {
+                refuse(QStringLiteral("%1 (%2 of %3 foods transferred before)")
+                           .arg(appended.message())
+                           .arg(transferred)
+                           .arg(records.size()));
+            }
+            ++transferred;
+        }
+        print(QStringLiteral(" %1 Items transferred").arg(transferred));
     }
 
     void meal(const QStringList& args)
@@ -326,6 +369,33 @@ private:
         return written.ok();
     }
 
+    struct Terms {
+        QString prefix;
+        QString contains;
+    };
+    // --prefix TEXT and --contains TEXT, as search terms.
+    static Terms searchTerms(const QStringList& args, const char* command)
+    {
+        Terms terms;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString& option = args[i];
+            if ((option == QLatin1String("--prefix") || option == QLatin1String("--contains")) && i + 1 < args.size()) {
+                (option == QLatin1String("--prefix") ? terms.prefix : terms.contains) = store::searchTerm(args[++i]);
+            } else {
+                refuse(QStringLiteral("usage: brevalon-data %1 [--prefix TEXT] [--contains TEXT]")
+                           .arg(QLatin1String(command)));
+            }
+        }
+        return terms;
+    }
+
+    void loadReference()
+    {
+        const QString path = dir_.filePath(QString::fromLatin1(store::ReferenceFoods::kFileName));
+        if (store::Status loaded = reference_.load(path); !loaded.ok())
+            refuse(QStringLiteral("%1 (the reference food file belongs in %2)").arg(loaded.message(), dir_.absolutePath()));
+    }
+
     QString foodsPath() const { return dir_.filePath(QString::fromLatin1(store::FoodDatabase::kFileName)); }
 
     // Commands that only read or change existing foods never create reze.dat.
@@ -350,6 +420,7 @@ private:
     QDir dir_;
     store::MealStore meals_;
     store::FoodDatabase db_;
+    store::ReferenceFoods reference_;
 };
 
 int run(QStringList args)
@@ -383,6 +454,8 @@ int run(QStringList args)
         {QStringLiteral("delete-food"), [&](const QStringList& a) { tool.deleteFood(a); }},
         {QStringLiteral("save-as-food"), [&](const QStringList& a) { tool.saveAsFood(a); }},
         {QStringLiteral("build-reference"), [&](const QStringList& a) { tool.buildReference(a); }},
+        {QStringLiteral("reference"), [&](const QStringList& a) { tool.reference(a); }},
+        {QStringLiteral("import"), [&](const QStringList& a) { tool.import(a); }},
     };
     const auto command = commands.find(args[0]);
     if (command == commands.end())

@@ -1,0 +1,32 @@
+// The reference food list as a model: one row per listed food, in list order.
+// The text of a row is its entry; the item value (Qt::UserRole) is its record
+// number in the reference file. A rebuild is one model reset.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace store {
+class ReferenceFoods;
+}
+
+class ReferenceListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int RecordRole = Qt::UserRole;
+
+    explicit ReferenceListModel(const store::ReferenceFoods& foods, QObject* parent = nullptr);
+
+    // Lists the foods that pass both search terms.
+    void rebuild(const QString& incrterm, const QString& strterm);
+    // The record number of the entry at `row`; 0 when there is none.
+    int record(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const store::ReferenceFoods& foods_;
+    std::vector<int> records_;
+};
