@@ -84,6 +84,8 @@ Status FoodDatabase::load()
         fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ >= 0)
             readOnly_ = systemErrorText(QStringLiteral("Cannot write"), path_, writeError);
+        else if (errno == ENOENT)  // missing, and the folder refuses a new file
+            return Status::refused(systemErrorText(QStringLiteral("Cannot create"), path_, writeError));
     }
     if (fd_ < 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
@@ -147,7 +149,7 @@ QString FoodDatabase::readOnlyReason() const
     if (!readOnly_.isEmpty())
         return readOnly_;
     const QString folder = directoryOf(path_);
-    if (isOpen() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    if (isOpen() && ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
         return systemErrorText(QStringLiteral("Cannot write in the folder"), folder, errno);
     return {};
 }

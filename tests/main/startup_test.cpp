@@ -2,6 +2,11 @@
 #include "rezefixture.h"
 
 #include "ui/indicatorlight.h"
+#include "unprivileged.h"
+
+#include "store/mealstore.h"
+
+#include <sys/stat.h>
 
 #include <QTest>
 #include <QTimer>
@@ -227,6 +232,52 @@ TEST_F(RezeTest, NoCaptionLosesACharacterAtItsWidestValue)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
             << name << " \"" << label->text().toStdString() << "\" in " << label->contentsRect().width() << " pixels";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RezeTest, AReadOnlyFoodDatabaseIsShownAndEveryChangeRefused)
+{
+    writeFoods(someFoods);
+    Unprivileged::openUp(dir.path());
+    ::chmod(QFile::encodeName(path(QStringLiteral("reze.dat"))).constData(), 0444);
+    const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
+    Unprivileged nobody;
+    start();
+    EXPECT_EQ(foodNames().size(), 3);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("reze.dat"))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changes cannot be saved")));
+
+    dialogs.answerNext(ui::Answer::Yes);
+    press("deletecmd");
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("not changed"))) << lastBox().text.toStdString();
+    EXPECT_EQ(foodNames().size(), 3);
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), before);
+}
+
+TEST_F(RezeTest, AFoodDatabaseThatCannotBeOpenedIsNotShownAsAnEmptyOne)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("reze.dat"));  // a folder where the file belongs
+    start();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Cannot "))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("cannot be shown")));
+}
+
+TEST_F(RezeTest, ChoosingTheSlotShownReadsItsMealAgain)
+{
+    writeFoods(someFoods);
+    start();
+    store::MealStore other(dir.path());
+    other.select(today(), 0);
+    ASSERT_TRUE(other.add(store::makeFoodRecord(u"Tea", u"0", u"0", u"0", u"2", u"1 cup"), u"1").ok());
+    auto* slotBox = control<QComboBox>("Combo1");
+    emit slotBox->activated(slotBox->currentIndex());  // Breakfast, picked again
+    EXPECT_EQ(mealEntries().size(), 1);
+    EXPECT_TRUE(mealEntries().first().contains(QStringLiteral("Tea")));
 }
 
 } // namespace

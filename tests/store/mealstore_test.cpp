@@ -77,7 +77,7 @@ TEST_F(MealStoreTest, ServingsAnswersReadBackAsGiven)
 
 TEST_F(MealStoreTest, RefusedServingsWriteNothing)
 {
-    for (const char16_t* answer : {u"12.5", u"1000", u"abc", u"", u"1,5"}) {
+    for (const char16_t* answer : {u"12.5", u"1000", u"abc", u"", u"1,5", u"0", u"-1", u"-.5", u" 0.0 ", u"-0"}) {
         const store::Status status = meals.add(bread, answer);
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(status.message().isEmpty());
@@ -184,6 +184,24 @@ TEST(MealSlots, BothSpellingsNameTheSameFile)
         EXPECT_EQ(store::slotIndex(store::slotName(slot)), slot);
     }
     EXPECT_EQ(store::dateBoxText(kMarch6), "03/06/26");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MealDisplay, ServingsThatFillTheirFieldAreSpacedFromTheName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" 2 ", " 2 Butter"}, {"1.5", "1.5 Butter"}, {".25", ".25 Butter"}, {"100", "100 Butter"}, {"12 ", "12 Butter"}};
+    for (const auto& [servings, entry] : cases) {
+        store::MealRecord record;
+        store::setFieldBytes(record.servings, servings);
+        store::setField(record.name, u"Butter");
+        EXPECT_EQ(store::mealEntryText(record), QString::fromLatin1(entry).leftJustified(3 + 65 + (servings[2] != ' ')))
+            << servings;
+        EXPECT_EQ(store::fieldBytes(record.servings), servings);
+    }
 }
 
 }  // namespace
