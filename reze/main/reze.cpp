@@ -433,14 +433,14 @@ int Reze::mealSlot() const { return std::max(0, Combo1->currentIndex()); }
 
 void Reze::makelist2()
 {
-    dm_.meals.select(mealDate(), mealSlot());
+    dm_.mealShown = {mealDate(), mealSlot()};
     List2->clear();
     LED1->hide();
     LED2->hide();
 
     // A meal that cannot be read in full shows as far as it was read.
     store::Meal meal;
-    (void)dm_.meals.load(meal);
+    (void)dm_.meals.load(dm_.mealShown, meal);
     const store::MealDisplay shown = store::mealDisplay(meal);
     List2->addItems(shown.entries);
     fatlbl->setText(shown.fatlbl);
@@ -482,7 +482,7 @@ void Reze::addselcmd_click()
         dialogs_.message({.text = QStringLiteral("No food selected.")});
         return;
     }
-    dm_.meals.select(mealDate(), mealSlot());
+    dm_.mealShown = {mealDate(), mealSlot()};
     const store::FoodRecord food = dm_.foods.readFood(dm_.curfood);
     const QString answer = dialogs_.input(
         {.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed()
@@ -491,7 +491,7 @@ void Reze::addselcmd_click()
          .defaultAnswer = QStringLiteral("1")});
     if (answer.isEmpty())
         return;
-    if (store::Status added = dm_.meals.add(food, answer); !added.ok()) {
+    if (store::Status added = dm_.meals.add(dm_.mealShown, food, answer); !added.ok()) {
         dialogs_.message({.text = added.message()});
         return;
     }
@@ -508,8 +508,8 @@ void Reze::deletemealitemcmd_click()
     // The line of an empty meal names no entry: nothing to remove.
     if (mealShownEmpty_)
         return;
-    dm_.meals.select(mealDate(), mealSlot());
-    if (store::Status removed = dm_.meals.remove(position); !removed.ok()) {
+    dm_.mealShown = {mealDate(), mealSlot()};
+    if (store::Status removed = dm_.meals.remove(dm_.mealShown, position); !removed.ok()) {
         dialogs_.message({.text = removed.message()});
         return;
     }
@@ -662,9 +662,9 @@ void Reze::deletecmd_click()
 
 void Reze::saveasfoodcmd_click()
 {
-    dm_.meals.select(mealDate(), mealSlot());
+    dm_.mealShown = {mealDate(), mealSlot()};
     store::Meal meal;
-    if (store::Status loaded = dm_.meals.load(meal); !loaded.ok()) {
+    if (store::Status loaded = dm_.meals.load(dm_.mealShown, meal); !loaded.ok()) {
         dialogs_.message({.text = loaded.message(), .icon = ui::Icon::Warning});
         return;
     }
@@ -681,7 +681,7 @@ void Reze::saveasfoodcmd_click()
         return;
     }
     // The meal as it is on disk now, after the questions.
-    if (store::Status loaded = dm_.meals.load(meal); !loaded.ok() || meal.records.empty()) {
+    if (store::Status loaded = dm_.meals.load(dm_.mealShown, meal); !loaded.ok() || meal.records.empty()) {
         dialogs_.message({.text = loaded.ok() ? QStringLiteral("The meal holds no foods any more; nothing was saved.")
                                               : loaded.message(),
                           .icon = ui::Icon::Warning});

@@ -24,22 +24,20 @@ std::optional<double> MealTotals::fatShare() const
 
 MealStore::MealStore(QString directory) : directory_(std::move(directory)) {}
 
-void MealStore::select(const QDate& date, int slot)
+QString MealId::mealfile() const
 {
-    date_ = date;
-    slot_ = slot;
-    mealfile_ = mealFileName(date, slot);
+    return date.isValid() ? mealFileName(date, slot) : QString();
 }
 
-QString MealStore::mealPath() const
+QString MealStore::mealPath(const MealId& meal) const
 {
-    return QDir(directory_).filePath(mealfile_);
+    return QDir(directory_).filePath(meal.mealfile());
 }
 
-Status MealStore::load(Meal& meal) const
+Status MealStore::load(const MealId& id, Meal& meal) const
 {
     meal = Meal();
-    const QString path = mealPath();
+    const QString path = mealPath(id);
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (::stat(name.constData(), &st) != 0) {
@@ -71,7 +69,7 @@ Status MealStore::load(Meal& meal) const
     return Status::done();
 }
 
-Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
+Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView servingsAnswer)
 {
     const std::optional<double> servings = parseNumberAnswer(servingsAnswer);
     if (!servings)
@@ -87,8 +85,8 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     }
 
     MealRecord record;  // all NUL; `spare` stays so
-    setField(record.slot, slotName(slot_));
-    setField(record.date, dateBoxText(date_));
+    setField(record.slot, slotName(meal.slot));
+    setField(record.date, dateBoxText(meal.date));
     record.name = food.name;
     record.fat = food.fat;
     record.carb = food.carb;
@@ -96,7 +94,7 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     record.cal = food.cal;
     setFieldBytes(record.servings, *servingsText);
 
-    const QString path = mealPath();
+    const QString path = mealPath(meal);
     const DirectoryLock lock(directory_);
     if (!lock.status().ok())
         return lock.status();
@@ -118,9 +116,9 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     return status;
 }
 
-Status MealStore::remove(int position)
+Status MealStore::remove(const MealId& meal, int position)
 {
-    const QString path = mealPath();
+    const QString path = mealPath(meal);
     const DirectoryLock lock(directory_);
     if (!lock.status().ok())
         return lock.status();

@@ -35,7 +35,7 @@ TEST_F(RezeTest, FirstRunShowsAnEmptyWindowAndCreatesTheFoodDatabase)
     EXPECT_TRUE(control<QLineEdit>("datetxt")->isReadOnly());
     EXPECT_EQ(control<QLineEdit>("datetxt")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(mealEntries(), QStringList{QStringLiteral("(No foods found)")});
-    EXPECT_EQ(state->meals.mealfile(), QStringLiteral("03062026Breakfast"));
+    EXPECT_EQ(state->mealShown.mealfile(), QStringLiteral("03062026Breakfast"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("03062026Breakfast"))));
     EXPECT_EQ(caption("fatlbl"), QStringLiteral("Fat: "));
     EXPECT_EQ(caption("carblbl"), QStringLiteral("Carb:"));
@@ -272,8 +272,7 @@ TEST_F(RezeTest, ChoosingTheSlotShownReadsItsMealAgain)
     writeFoods(someFoods);
     start();
     store::MealStore other(dir.path());
-    other.select(today(), 0);
-    ASSERT_TRUE(other.add(store::makeFoodRecord(u"Tea", u"0", u"0", u"0", u"2", u"1 cup"), u"1").ok());
+    ASSERT_TRUE(other.add({today(), 0}, store::makeFoodRecord(u"Tea", u"0", u"0", u"0", u"2", u"1 cup"), u"1").ok());
     auto* slotBox = control<QComboBox>("Combo1");
     emit slotBox->activated(slotBox->currentIndex());  // Breakfast, picked again
     EXPECT_EQ(mealEntries().size(), 1);

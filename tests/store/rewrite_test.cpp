@@ -46,19 +46,18 @@ void deleteFirstFood(const QString& directory)
 void twoEntries(const QString& path)
 {
     store::MealStore meals(QFileInfo(path).absolutePath());
-    meals.select(kMarch6, kDinner);
-    ASSERT_TRUE(meals.add(food("A"), u"1").ok());
-    ASSERT_TRUE(meals.add(food("B"), u"2").ok());
-    if (meals.mealPath() != path) {
-        ASSERT_TRUE(QFile::rename(meals.mealPath(), path));
+    const store::MealId dinner{kMarch6, kDinner};
+    ASSERT_TRUE(meals.add(dinner, food("A"), u"1").ok());
+    ASSERT_TRUE(meals.add(dinner, food("B"), u"2").ok());
+    if (meals.mealPath(dinner) != path) {
+        ASSERT_TRUE(QFile::rename(meals.mealPath(dinner), path));
     }
 }
 
 void removeFirstEntry(const QString& directory)
 {
     store::MealStore meals(directory);
-    meals.select(kMarch6, kDinner);
-    ASSERT_TRUE(meals.remove(0).ok());
+    ASSERT_TRUE(meals.remove({kMarch6, kDinner}, 0).ok());
 }
 
 const Rewrite kRewrites[] = {
