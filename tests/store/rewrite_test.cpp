@@ -28,7 +28,7 @@ struct Rewrite {
     const char* what;
     const char* file;
     void (*prepare)(const QString& path);
-    void (*rewrite)(const QString& directory);
+    store::Status (*rewrite)(const QString& directory);
 };
 
 void twoFoods(const QString& path)
@@ -36,11 +36,12 @@ void twoFoods(const QString& path)
     storetest::writeBytes(path, bytesOf(food("A")) + bytesOf(food("B")));
 }
 
-void deleteFirstFood(const QString& directory)
+store::Status deleteFirstFood(const QString& directory)
 {
     store::FoodDatabase db;
-    ASSERT_TRUE(db.open(QDir(directory).filePath("reze.dat")).ok());
-    ASSERT_TRUE(db.deleteFood(1).ok());
+    if (store::Status opened = db.open(QDir(directory).filePath("reze.dat")); !opened.ok())
+        return opened;
+    return db.deleteFood(1);
 }
 
 void twoEntries(const QString& path)
@@ -54,10 +55,10 @@ void twoEntries(const QString& path)
     }
 }
 
-void removeFirstEntry(const QString& directory)
+store::Status removeFirstEntry(const QString& directory)
 {
     store::MealStore meals(directory);
-    ASSERT_TRUE(meals.remove({kMarch6, kDinner}, 0).ok());
+    return meals.remove({kMarch6, kDinner}, 0);
 }
 
 const Rewrite kRewrites[] = {
@@ -84,7 +85,7 @@ TEST_P(RewriteTest, KeepsThePermissionBits)
         const QString file = path(GetParam().file);
         GetParam().prepare(file);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
-        GetParam().rewrite(dir.path());
+        ASSERT_TRUE(GetParam().rewrite(dir.path()).ok());
         EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
         QFile::remove(file);
     }
@@ -98,7 +99,7 @@ TEST_P(RewriteTest, WritesThroughALinkToItsTarget)
     const QByteArray before = storetest::readBytes(target);
     ASSERT_TRUE(QFile::link(target, path(GetParam().file)));
 
-    GetParam().rewrite(dir.path());
+    ASSERT_TRUE(GetParam().rewrite(dir.path()).ok());
     EXPECT_TRUE(QFileInfo(path(GetParam().file)).isSymLink());
     EXPECT_EQ(QFileInfo(path(GetParam().file)).symLinkTarget(), target);
     const QByteArray after = storetest::readBytes(target);
@@ -119,7 +120,7 @@ TEST_P(RewriteTest, GoesBesideAndRenamesNeverInPlace)
     const int reader = ::open(QFile::encodeName(file).constData(), O_RDONLY);
     ASSERT_GE(reader, 0);
 
-    GetParam().rewrite(dir.path());
+    ASSERT_TRUE(GetParam().rewrite(dir.path()).ok());
     struct stat now {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &now), 0);
     EXPECT_NE(now.st_ino, old.st_ino);
@@ -127,6 +128,22 @@ TEST_P(RewriteTest, GoesBesideAndRenamesNeverInPlace)
     EXPECT_EQ(::pread(reader, seen.data(), size_t(seen.size()), 0), ssize_t(before.size()));
     EXPECT_EQ(seen, before);
     ::close(reader);
+}
+
+// Writing the new file fails (a folder stands where it would be written,
+// which stops even root): the old bytes stay and the message names the file.
+TEST_P(RewriteTest, AFailedWriteKeepsTheOldFileAndNamesIt)
+{
+    const QString file = path(GetParam().file);
+    GetParam().prepare(file);
+    const QByteArray before = storetest::readBytes(file);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(GetParam().file) + ".new"));
+
+    const store::Status failed = GetParam().rewrite(dir.path());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains(QString::fromLatin1(GetParam().file))) << failed.message().toStdString();
+    EXPECT_EQ(storetest::readBytes(file), before);
+    EXPECT_TRUE(QFileInfo(file + ".new").isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, RewriteTest, testing::ValuesIn(kRewrites),
