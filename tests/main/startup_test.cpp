@@ -252,7 +252,7 @@ TEST_F(RezeTest, AReadOnlyFoodDatabaseIsShownAndEveryChangeRefused)
     EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changes cannot be saved")));
 
     dialogs.answerNext(ui::Answer::Yes);
-    press("deletecmd");
+    trigger("deletecmd");
     EXPECT_TRUE(lastBox().text.contains(QStringLiteral("not changed"))) << lastBox().text.toStdString();
     EXPECT_EQ(foodNames().size(), 3);
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), before);
