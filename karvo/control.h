@@ -29,6 +29,9 @@ bool showAboutBox(Effect effect);
 // Property-bag persistence of one control, under the stored names.
 HRESULT loadFromBag(ControlCore& core, StockFont& font, IPropertyBag* bag, IErrorLog* log);
 HRESULT saveToBag(ControlCore& core, const StockFont& font, IPropertyBag* bag);
+// Whether this module made the process's application object (a host that
+// is not a Qt program); the module can then never be unloaded.
+bool madeApplication();
 // Windowless drawing onto the container's surface.
 HRESULT drawOnSurface(ControlCore& core, HDC surface, LPCRECTL bounds);
 // The Properties verb: the property frame with the colour and font pages.
