@@ -25,6 +25,7 @@ HRESULT resultOf(StateError error)
     case StateError::UnknownStockMask:
     case StateError::UnknownFontObject:
     case StateError::BadFontData: return ERROR_INVALID_DATA_HR;
+    case StateError::FontTooLarge: return E_INVALIDARG;
     }
     return E_FAIL;
 }

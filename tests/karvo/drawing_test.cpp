@@ -324,3 +324,29 @@ TEST_F(KarvoDrawing, PropertiesVerbShowsTheColourAndFontPages)
 }
 
 } // namespace
+
+// A stored state with a huge font draws what falls on the surface (the
+// maximum, 2160 points), and a bigger one is refused before anything is kept.
+TEST_F(KarvoDrawing, HugeStoredFontsAreBoundedOrRefused)
+{
+    karvo::StoredState s;
+    s.text = QString(200, u'W');
+    s.font.name = "MS Sans Serif";
+    s.fontChange = 1;
+    s.font.size = karvo::maxFontSize;
+    {
+        com::ControlHost host;
+        ASSERT_EQ(host.create("KARVO.Karvo5Ctrl.1"), S_OK);
+        ASSERT_EQ(host.load(karvo::encodeState(karvo::Effect::SemiTransparent, s)), S_OK);
+        draw(host, white);
+    }
+    s.font.size = karvo::maxFontSize + 1;
+    com::ControlHost host;
+    ASSERT_EQ(host.create("KARVO.Karvo5Ctrl.1"), S_OK);
+    EXPECT_EQ(host.load(karvo::encodeState(karvo::Effect::SemiTransparent, s)), E_INVALIDARG);
+
+    auto font = com::createFont(u"Arial", 100000);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->put_Size(CY{com::kMaxFontSize}), S_OK);
+    EXPECT_EQ(font->put_Size(CY{com::kMaxFontSize + 1}), E_INVALIDARG);
+}
