@@ -1,4 +1,4 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The commands: `make run`, `make test` and `make fuzz`. Each installs what is missing first.
 JOBS  ?= 2
 BUILD ?= build
 SAN   ?= build-san
