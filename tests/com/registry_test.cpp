@@ -183,10 +183,12 @@ TEST_F(RegFile, ConcurrentWritersLoseNothing) {
 // A reader never sees a file half written: each change lands by rename, so
 // every load while another process writes succeeds and has every key.
 TEST_F(RegFile, ReadersNeverSeeAWriteInProgress) {
-  constexpr std::size_t kKeys = 2000;
+  constexpr std::size_t kGroups = 40, kEach = 50;  // 2,000 keys and their 40 parents
+  constexpr std::size_t kKeys = kGroups * kEach + kGroups;
   constexpr int kChanges = 200;
+  auto key = [](std::size_t i) { return "Group" + std::to_string(i % kGroups) + "\\Key" + std::to_string(i); };
   ASSERT_EQ(com::reg::update([&](Tree& t) {
-              for (std::size_t i = 0; i < kKeys; ++i) t.setString("Key" + std::to_string(i), "Value", "some text");
+              for (std::size_t i = 0; i < kGroups * kEach; ++i) t.setString(key(i), "Value", "some text");
               return S_OK;
             }),
             S_OK);
@@ -195,7 +197,7 @@ TEST_F(RegFile, ReadersNeverSeeAWriteInProgress) {
   if (writer == 0) {
     for (int i = 0; i < kChanges; ++i) {
       HRESULT hr = com::reg::update([&](Tree& t) {
-        t.setString("Key" + std::to_string(i), "Value", "changed " + std::to_string(i));
+        t.setString(key(std::size_t(i)), "Value", "changed " + std::to_string(i));
         return S_OK;
       });
       if (FAILED(hr)) ::_exit(1);
@@ -208,7 +210,7 @@ TEST_F(RegFile, ReadersNeverSeeAWriteInProgress) {
     ++loads;
     if (com::reg::load(t) != S_OK)
       ++failures;
-    else if (t.subkeys("").size() < kKeys)
+    else if (t.allKeys().size() < kKeys)
       ++short_;
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
