@@ -1,9 +1,11 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The commands: `make run`, `make test` and `make fuzz`. Each installs what is missing first.
 JOBS  ?= 2
 BUILD ?= build
 SAN   ?= build-san
+# Seconds each fuzz target runs under `make fuzz` (`make test` gives each 10).
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build build-san check check-san clean
+.PHONY: run test setup build build-san check check-san fuzz clean
 
 run: setup build
 	scripts/run-brevalon $(BUILD)
@@ -29,8 +31,14 @@ build-san:
 	cmake --build $(SAN) -j $(JOBS)
 
 check-san:
-	cd $(SAN) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(SAN) && FUZZ_SECONDS=10 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 600 -LE nosan
+
+# Each fuzz target for FUZZ_SECONDS seconds, one after another; what a run
+# finds stays in $(SAN)/tests/<folder>/<target>.fuzz/.
+fuzz: setup build-san
+	cd $(SAN) && FUZZ_SECONDS=$(FUZZ_SECONDS) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -L fuzz --output-on-failure --timeout $$(( $(FUZZ_SECONDS) * 2 + 300 ))
 
 clean:
 	rm -rf $(BUILD) $(SAN)

@@ -57,22 +57,23 @@ function(brevalon_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
-# A libFuzzer target, built only in the clang fuzzing build. CTest runs it for a
-# short fixed number of inputs so that CI catches crashes the corpus reaches.
-# brevalon_fuzz(NAME SOURCES ... LIBS ... [RUNS n])
+# A libFuzzer target, built only in the clang fuzzing build. CTest runs it for
+# $FUZZ_SECONDS seconds (10 when unset; `make fuzz` gives 60), starting from
+# the seed inputs in CORPUS, so that CI catches crashes the fuzzer reaches.
+# What it finds is left in <build>/<folder>/<name>.fuzz/ (crash-*, corpus/).
+# brevalon_fuzz(NAME SOURCES ... LIBS ... [CORPUS dir] [RUNS n])
+# RUNS is still accepted from older callers; the time bounds every run now.
 function(brevalon_fuzz name)
   if(NOT BREVALON_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
-  if(NOT F_RUNS)
-    set(F_RUNS 20000)
-  endif()
+  cmake_parse_arguments(F "" "RUNS;CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   brevalon_warnings(${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_len=4096 -seed=1)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DSEEDS=${F_CORPUS}
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}.fuzz -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <atomic>
 #include <cstring>
+
+#include <dlfcn.h>
 
 namespace karvo {
 
@@ -22,6 +25,7 @@ HRESULT resultOf(StateError error)
     case StateError::UnknownStockMask:
     case StateError::UnknownFontObject:
     case StateError::BadFontData: return ERROR_INVALID_DATA_HR;
+    case StateError::FontTooLarge: return E_INVALIDARG;
     }
     return E_FAIL;
 }
@@ -48,6 +52,18 @@ StoredFont defaultAmbientFont()
 
 namespace {
 
+std::atomic<bool> applicationMade{false};
+
+// The application object keeps pointers into this module (its arguments)
+// and needs the Qt libraries the module brought in: from now on the module
+// stays loaded, whoever closes it.
+void pinModule()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&pinModule), &info) && info.dli_fname)
+        ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 // Text needs a QGuiApplication. A host that is not a Qt program has none;
 // the module then makes one of its own, off-screen, on the calling thread
 // (controls are used on the thread that created them).
@@ -55,6 +71,8 @@ void ensureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
+    applicationMade = true;
+    pinModule();
     static int argc = 1;
     static char name[] = "karvo";
     static char platformOption[] = "-platform";
@@ -65,6 +83,8 @@ void ensureGuiApplication()
 }
 
 } // namespace
+
+bool madeApplication() { return applicationMade; }
 
 namespace {
 

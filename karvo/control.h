@@ -29,6 +29,9 @@ bool showAboutBox(Effect effect);
 // Property-bag persistence of one control, under the stored names.
 HRESULT loadFromBag(ControlCore& core, StockFont& font, IPropertyBag* bag, IErrorLog* log);
 HRESULT saveToBag(ControlCore& core, const StockFont& font, IPropertyBag* bag);
+// Whether this module made the process's application object (a host that
+// is not a Qt program); the module can then never be unloaded.
+bool madeApplication();
 // Windowless drawing onto the container's surface.
 HRESULT drawOnSurface(ControlCore& core, HDC surface, LPCRECTL bounds);
 // The Properties verb: the property frame with the colour and font pages.
@@ -65,8 +68,7 @@ public:
     }
     HRESULT put_Text(BSTR text)
     {
-        core_.setText(toQString(text));
-        return S_OK;
+        return core_.setText(toQString(text)) ? S_OK : CTL_E_SETNOTPERMITTED;
     }
     HRESULT get_ForeColor(OLE_COLOR* out)
     {
@@ -75,8 +77,7 @@ public:
     }
     HRESULT put_ForeColor(OLE_COLOR colour)
     {
-        core_.setForeColor(colour);
-        return S_OK;
+        return core_.setForeColor(colour) ? S_OK : CTL_E_SETNOTPERMITTED;
     }
     HRESULT get_BackColor(OLE_COLOR* out)
     {
@@ -85,8 +86,7 @@ public:
     }
     HRESULT put_BackColor(OLE_COLOR colour)
     {
-        core_.setBackColor(colour);
-        return S_OK;
+        return core_.setBackColor(colour) ? S_OK : CTL_E_SETNOTPERMITTED;
     }
     HRESULT get_Font(IDispatch** out) { return font_.get(out); }
     HRESULT put_Font(IDispatch* font) { return font_.assign(font); }
@@ -117,6 +117,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE InitNew() override
     {
+        if (initialisedNew_)
+            return E_UNEXPECTED; // a second InitNew
+        initialisedNew_ = true;
         const StoredFont ambient = ambientFontOf(com::readAmbients(site_.get()));
         font_.reset(ambient);
         core_.initNew(ambient);
@@ -190,12 +193,16 @@ public:
             return showPropertyFrame(this->identity(), core_.effect());
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
+        case OLEIVERB_OPEN: // no in-place activation: the same as Show
         case OLEIVERB_HIDE:
         case OLEIVERB_UIACTIVATE:
         case OLEIVERB_INPLACEACTIVATE:
+        case OLEIVERB_DISCARDUNDOSTATE: // no undo state to discard
             return S_OK; // windowless: nothing to activate
         default:
-            return OLEOBJ_E_INVALIDVERB;
+            // An unknown positive verb is taken as the primary one; an unknown
+            // negative verb is not implemented.
+            return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
         }
     }
     HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** out) override
@@ -341,6 +348,7 @@ protected:
 
     ControlCore core_;
     StockFont font_;
+    bool initialisedNew_ = false;
 
 private:
     bool requestEdit(std::int32_t dispid) override { return com::requestEdit(*notify_, dispid); }

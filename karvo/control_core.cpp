@@ -13,26 +13,28 @@ void ControlCore::modified(bool erase)
     events_->invalidate(erase);
 }
 
-void ControlCore::setBindable(std::int32_t dispid, std::uint32_t& field, std::uint32_t value)
+bool ControlCore::setBindable(std::int32_t dispid, std::uint32_t& field, std::uint32_t value)
 {
     if (!events_->requestEdit(dispid))
-        return;
+        return false;
     field = value;
     modified(false);
     events_->changed(dispid);
+    return true;
 }
 
-void ControlCore::setText(const QString& text)
+bool ControlCore::setText(const QString& text)
 {
     if (!events_->requestEdit(dispidText))
-        return;
+        return false;
     text_ = text;
     modified(false);
     events_->changed(dispidText);
+    return true;
 }
 
-void ControlCore::setForeColor(std::uint32_t colour) { setBindable(dispidForeColor, foreColor_, colour); }
-void ControlCore::setBackColor(std::uint32_t colour) { setBindable(dispidBackColor, backColor_, colour); }
+bool ControlCore::setForeColor(std::uint32_t colour) { return setBindable(dispidForeColor, foreColor_, colour); }
+bool ControlCore::setBackColor(std::uint32_t colour) { return setBindable(dispidBackColor, backColor_, colour); }
 
 void ControlCore::setShadowLength(std::int16_t length)
 {

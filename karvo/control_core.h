@@ -51,9 +51,10 @@ public:
     std::int32_t extentHeight() const { return extentHeight_; }
 
     // Property changes as the dispatch interface and the pages make them.
-    void setText(const QString& text);
-    void setForeColor(std::uint32_t colour);
-    void setBackColor(std::uint32_t colour);
+    // False when the container refuses the change (OnRequestEdit): the value stays.
+    bool setText(const QString& text);
+    bool setForeColor(std::uint32_t colour);
+    bool setBackColor(std::uint32_t colour);
     void setShadowLength(std::int16_t length);
     void setShadowDirection(std::int16_t direction);
     void setTimer(bool on);
@@ -84,7 +85,7 @@ public:
     gdi::LogFont drawingFont() const;
 
 private:
-    void setBindable(std::int32_t dispid, std::uint32_t& field, std::uint32_t value);
+    bool setBindable(std::int32_t dispid, std::uint32_t& field, std::uint32_t value);
     void modified(bool erase);
 
     Effect effect_;

@@ -2,6 +2,7 @@
 #include <com/server.h>
 #include <com/typelib.h>
 
+#include "karvo/control.h"
 #include "karvo/controls.h"
 #include "karvo/property_pages.h"
 #include "karvo/type_library.h"
@@ -48,7 +49,8 @@ const com::ClassEntry classes[] = {
 } // namespace
 
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { return com::getClassObject(classes, clsid, iid, out); }
-HRESULT DllCanUnloadNow() { return com::moduleCanUnloadNow(); }
+// Never once the module has made the application object that outlives its controls.
+HRESULT DllCanUnloadNow() { return karvo::madeApplication() ? S_FALSE : com::moduleCanUnloadNow(); }
 // The type library first, then the classes: SELFREG_E_TYPELIB (classes
 // untouched) or SELFREG_E_CLASS when a step fails.
 HRESULT DllRegisterServer() { return com::registerServer(classes, karvo::library()); }

@@ -16,6 +16,7 @@ const char* describe(StateError error)
     case StateError::UnknownStockMask: return "the stored state holds unknown stock properties";
     case StateError::UnknownFontObject: return "the stored font is not a standard font object";
     case StateError::BadFontData: return "the stored font data has an unknown version";
+    case StateError::FontTooLarge: return "the stored font is larger than 2160 points";
     }
     return "unknown error";
 }
@@ -182,6 +183,8 @@ StateError decodeState(Effect effect, ByteSource& source, StoredState& out)
         s.font.weight = in.number<std::uint16_t>();
         s.font.size = in.number<std::uint32_t>();
         s.font.name = fromAnsi(in.bytes(in.number<std::uint8_t>()));
+        if (in.ok() && s.font.size > maxFontSize)
+            return StateError::FontTooLarge;
     }
 
     if (effect == Effect::Shadow) {

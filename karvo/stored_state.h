@@ -52,6 +52,10 @@ inline constexpr std::array<std::uint8_t, 16> standardFontClassBytes{
     0x03, 0x52, 0xE3, 0x0B, 0x91, 0x8F, 0xCE, 0x11,
     0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51};
 
+// The largest font size a stored state may hold: 2160 points, in 1/10000 point,
+// the most a standard font object takes.
+inline constexpr std::uint32_t maxFontSize = 2160u * 10000u;
+
 // Style bits of the font's data.
 inline constexpr std::uint8_t fontItalic = 0x02;
 inline constexpr std::uint8_t fontUnderline = 0x04;
@@ -90,6 +94,7 @@ enum class StateError {
     UnknownStockMask,   // stock properties this control does not keep
     UnknownFontObject,  // no standard font object where the font belongs
     BadFontData,        // the font's data has a version this module cannot read
+    FontTooLarge,       // a font size beyond the largest a font object takes
 };
 
 const char* describe(StateError error);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,7 +24,9 @@ std::uint32_t sendCommand(const std::string &command)
 // and could name some other file; no file is called that, so it is no file.
 bool isOrdinaryFile(const std::string &name)
 {
-    if (name.empty() || name.find('\0') != std::string::npos)
+    // A blank anywhere would split the name in the command (a trailing one
+    // would even open another file): such a name never plays.
+    if (name.empty() || name.find_first_of(std::string_view(" \0", 2)) != std::string::npos)
         return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);

@@ -75,9 +75,13 @@ void EffectSurface::drawText(int x, int y, const QString& text)
 {
     if (text.isEmpty() || target_->isNull())
         return;
-    if (!mask_ || !mask_->isFor(font_, text))
-        mask_ = TextMask::cached(font_, text);
     const QRect clip(clip_.left, clip_.top, clip_.width(), clip_.height());
+    if (clip.isEmpty())
+        return;
+    // Only what may land inside the clip is rendered.
+    const QRect window = clip.translated(-x, -y);
+    if (!mask_ || !mask_->isFor(font_, text, window))
+        mask_ = TextMask::cached(font_, text, window);
     if (backgroundMode_ == BackgroundMode::Opaque) {
         const QRect cell = QRect(x, y, mask_->advance(), mask_->cellHeight()) & clip;
         for (int r = cell.top(); r <= cell.bottom(); ++r) {

@@ -10,10 +10,11 @@
 
 namespace gdi {
 
-TextMask::TextMask(const QFont& font, const QString& text)
+TextMask::TextMask(const QFont& font, const QString& text, const QRect& window)
     : text_(text)
     , font_(font)
     , valid_(true)
+    , window_(window)
 {
     QString line = text;
     for (QChar& c : line)
@@ -26,7 +27,12 @@ TextMask::TextMask(const QFont& font, const QString& text)
     // The ink may reach beyond the cell (overhangs, italics, underlines):
     // render the union of both, relative to the cell's top-left corner.
     const QRect ink = m.boundingRect(line).translated(0, m.ascent());
-    const QRect area = (ink | QRect(0, 0, advance_, cellHeight_)).adjusted(-2, -2, 2, 2);
+    const QRect lineArea = (ink | QRect(0, 0, advance_, cellHeight_)).adjusted(-2, -2, 2, 2);
+    whole_ = window.contains(lineArea);
+    const QRect area = lineArea & window;
+    if (area.isEmpty())
+        return;
+    rendered_ = area;
     QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (mask.isNull())
         return;
@@ -65,7 +71,7 @@ TextMask::TextMask(const QFont& font, const QString& text)
     }
 }
 
-std::shared_ptr<const TextMask> TextMask::cached(const QFont& font, const QString& text)
+std::shared_ptr<const TextMask> TextMask::cached(const QFont& font, const QString& text, const QRect& window)
 {
     constexpr std::size_t capacity = 32;
     static std::mutex lock;
@@ -73,14 +79,17 @@ std::shared_ptr<const TextMask> TextMask::cached(const QFont& font, const QStrin
     {
         std::lock_guard guard(lock);
         for (auto it = recent.begin(); it != recent.end(); ++it)
-            if ((*it)->isFor(font, text)) {
+            if ((*it)->isFor(font, text, window)) {
                 auto mask = *it;
                 recent.erase(it);
                 recent.push_front(mask);
                 return mask;
             }
     }
-    auto mask = std::make_shared<const TextMask>(font, text);
+    // A margin around the window, so that the copies an effect draws a few
+    // pixels apart share one mask.
+    constexpr int margin = 64;
+    auto mask = std::make_shared<const TextMask>(font, text, window.adjusted(-margin, -margin, margin, margin));
     std::lock_guard guard(lock);
     recent.push_front(mask);
     if (recent.size() > capacity)

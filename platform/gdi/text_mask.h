@@ -19,21 +19,30 @@ namespace gdi {
 class TextMask {
 public:
     TextMask() = default;
-    // Line breaks are drawn as blanks: the text is always one line.
-    TextMask(const QFont& font, const QString& text);
+    // Line breaks are drawn as blanks: the text is always one line. Only the
+    // part of the line inside `window` (relative to the top-left corner of
+    // the first character cell) is rendered, so that a huge font costs what
+    // the surface it lands on holds, not what the whole line would.
+    TextMask(const QFont& font, const QString& text, const QRect& window = everywhere());
 
-    // The mask of a text in a font, shared from a small cache of the masks
-    // made last: a control paints the same text at every paint.
-    static std::shared_ptr<const TextMask> cached(const QFont& font, const QString& text);
+    // The mask of a text in a font covering `window`, shared from a small
+    // cache of the masks made last: a control paints the same text at every
+    // paint.
+    static std::shared_ptr<const TextMask> cached(const QFont& font, const QString& text,
+                                                  const QRect& window = everywhere());
 
-    bool isFor(const QFont& font, const QString& text) const
+    bool isFor(const QFont& font, const QString& text, const QRect& window = everywhere()) const
     {
-        return valid_ && text_ == text && font_ == font;
+        return valid_ && text_ == text && font_ == font && (whole_ || window_.contains(window));
     }
+
+    static QRect everywhere() { return QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29)); }
 
     // Width of the text cell (the advance of the whole line) and its height.
     int advance() const { return advance_; }
     int cellHeight() const { return cellHeight_; }
+    // The part of the line that was rendered, relative to the cell.
+    QRect rendered() const { return rendered_; }
 
     // Stamps the text in `colour` with the top-left corner of its first
     // character cell at (x, y), touching only pixels inside `clip`.
@@ -53,6 +62,9 @@ private:
     QString text_;
     QFont font_;
     bool valid_ = false;
+    QRect window_;        // the part rendered
+    bool whole_ = false;  // the whole line lies inside it
+    QRect rendered_;
     int advance_ = 0;
     int cellHeight_ = 0;
     std::vector<Run> runs_;

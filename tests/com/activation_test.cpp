@@ -3,6 +3,8 @@
 // the documentation would call it (no helper of ours on the client side).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <com/activation.h>
 #include <com/registry.h>
 #include <com/server.h>
@@ -194,11 +196,21 @@ TEST_F(Activation, FailuresGiveTheirHresult) {
   constexpr CLSID noEntry = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C12");
   constexpr CLSID notLib = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C13");
   constexpr CLSID noServer = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C14");
+  constexpr CLSID relative = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C15");
+  constexpr CLSID bareName = com::guid("5A1E0C1D-2B7A-4C1E-9E21-3F0D8B6A4C16");
+  // A relative path names whatever the working directory or the library
+  // search path holds: refused, even when it would find the real module.
+  const std::filesystem::path module(TEST_MODULE);
+  const std::filesystem::path oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(module.parent_path());
   ASSERT_EQ(com::reg::update([&](com::reg::Tree& t) {
               t.setString("CLSID\\" + com::toString(noFile) + "\\InprocServer32", "", dir() + "/absent.so");
               t.setString("CLSID\\" + com::toString(noEntry) + "\\InprocServer32", "", NOENTRY_MODULE);
               t.setString("CLSID\\" + com::toString(notLib) + "\\InprocServer32", "", registryFile());
               t.setString("CLSID\\" + com::toString(noServer), "", "no InprocServer32");
+              t.setString("CLSID\\" + com::toString(relative) + "\\InprocServer32", "",
+                          "./" + module.filename().string());
+              t.setString("CLSID\\" + com::toString(bareName) + "\\InprocServer32", "", module.filename().string());
               return S_OK;
             }),
             S_OK);
@@ -210,6 +222,9 @@ TEST_F(Activation, FailuresGiveTheirHresult) {
   EXPECT_EQ(create(noFile), ERROR_MOD_NOT_FOUND_HR);
   EXPECT_EQ(create(noEntry), ERROR_PROC_NOT_FOUND_HR);
   EXPECT_EQ(create(notLib), ERROR_BAD_EXE_FORMAT_HR);
+  EXPECT_EQ(create(relative), CO_E_BAD_PATH);
+  EXPECT_EQ(create(bareName), CO_E_BAD_PATH);
+  std::filesystem::current_path(oldDir);
   EXPECT_EQ(p, nullptr);
   CLSID c;
   EXPECT_EQ(CLSIDFromProgID(u"No.Such.Class", &c), CO_E_CLASSSTRING);

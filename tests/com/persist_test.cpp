@@ -237,6 +237,10 @@ TEST(PropertyBag, MalformedTextNamesTheLine) {
       {"EndProperty\n", "1:"},
       {"A = 1\nA = 2\n", "2:"},
       {"A B = 1\n", "1:"},
+      // The words that open and close an object are no value names: written
+      // back, "BeginProperty = 1" would read as an object (found by fuzzing).
+      {"A = 1\nBeginProperty = 1\n", "2:"},
+      {"EndProperty = 1\n", "1:"},
   };
   for (const Case& c : cases) {
     com::ComPtr<com::PropertyBag> bag;

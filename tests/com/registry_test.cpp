@@ -82,6 +82,34 @@ TEST(RegText, MalformedFilesNameTheLine) {
   }
 }
 
+// Nesting is bounded when a file is read, and a tree built deeper through
+// the interface is still copied and freed without recursion.
+TEST(RegText, DeepNesting) {
+  auto nested = [](std::size_t depth) {
+    std::string key = "HKEY_CLASSES_ROOT";
+    for (std::size_t i = 0; i < depth; ++i) key += "\\k";
+    return "REGEDIT4\n\n[" + key + "]\n@=\"deep\"\n";
+  };
+  Tree ok;
+  ASSERT_FALSE(com::reg::parse(nested(Tree::kMaxDepth), ok));
+  EXPECT_EQ(ok.allKeys().size(), Tree::kMaxDepth);
+  for (std::size_t depth : {Tree::kMaxDepth + 1, std::size_t(400000)}) {
+    Tree t;
+    auto err = com::reg::parse(nested(depth), t);
+    ASSERT_TRUE(err) << depth;
+    EXPECT_EQ(err->line, 3);
+    EXPECT_NE(err->message.find("deeper"), std::string::npos) << err->message;
+  }
+
+  Tree deep;
+  std::string path = "k";
+  for (int i = 1; i < 200000; ++i) path += "\\k";
+  deep.setString(path, "", "bottom");
+  Tree copy = deep;
+  EXPECT_EQ(copy.string(path), "bottom");
+  EXPECT_TRUE(copy.deleteKey("k"));
+}
+
 class RegFile : public TempRegistry {};
 
 TEST_F(RegFile, MissingFileIsEmptyAndUpdateCreatesIt) {
@@ -150,4 +178,43 @@ TEST_F(RegFile, ConcurrentWritersLoseNothing) {
   Tree t;
   ASSERT_EQ(com::reg::load(t), S_OK);
   EXPECT_EQ(t.subkeys("").size(), static_cast<size_t>(kProcs * kEach));
+}
+
+// A reader never sees a file half written: each change lands by rename, so
+// every load while another process writes succeeds and has every key.
+TEST_F(RegFile, ReadersNeverSeeAWriteInProgress) {
+  constexpr std::size_t kGroups = 40, kEach = 50;  // 2,000 keys and their 40 parents
+  constexpr std::size_t kKeys = kGroups * kEach + kGroups;
+  constexpr int kChanges = 200;
+  auto key = [](std::size_t i) { return "Group" + std::to_string(i % kGroups) + "\\Key" + std::to_string(i); };
+  ASSERT_EQ(com::reg::update([&](Tree& t) {
+              for (std::size_t i = 0; i < kGroups * kEach; ++i) t.setString(key(i), "Value", "some text");
+              return S_OK;
+            }),
+            S_OK);
+  pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    for (int i = 0; i < kChanges; ++i) {
+      HRESULT hr = com::reg::update([&](Tree& t) {
+        t.setString(key(std::size_t(i)), "Value", "changed " + std::to_string(i));
+        return S_OK;
+      });
+      if (FAILED(hr)) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int loads = 0, failures = 0, short_ = 0, status = 0;
+  while (::waitpid(writer, &status, WNOHANG) == 0) {
+    Tree t;
+    ++loads;
+    if (com::reg::load(t) != S_OK)
+      ++failures;
+    else if (t.allKeys().size() < kKeys)
+      ++short_;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(failures, 0) << "of " << loads << " loads";
+  EXPECT_EQ(short_, 0) << "of " << loads << " loads";
+  EXPECT_GT(loads, 1);
 }

@@ -1,5 +1,6 @@
 #include "ink_box.h"
 #include "gdi/effect_surface.h"
+#include "gdi/text_mask.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -176,3 +177,28 @@ TEST(EffectSurface, DrawsInPlaceIntoMemoryItIsLent)
 }
 
 } // namespace
+
+// A huge font costs what the window holds: a 2000-point line of 200
+// characters renders only the part inside the surface, and that part has
+// the same pixels as the whole line has there.
+TEST(TextMask, RendersOnlyTheWindow)
+{
+    gdi::LogFont huge = arial25();
+    huge.height = -2667; // 2000 points
+    const QRect window(0, 0, 200, 50);
+    const gdi::TextMask big(gdi::toQFont(huge), QString(200, u'W'), window);
+    EXPECT_TRUE(window.contains(big.rendered())) << big.rendered().width() << "x" << big.rendered().height();
+    EXPECT_GT(big.advance(), 100000);
+
+    const QFont font = gdi::toQFont(arial25());
+    const gdi::TextMask whole(font, "WWWWWW");
+    const QRect part(10, 5, 30, 20);
+    const gdi::TextMask windowed(font, "WWWWWW", part);
+    EXPECT_TRUE(whole.isFor(font, "WWWWWW", part));
+    EXPECT_FALSE(windowed.isFor(font, "WWWWWW", part.adjusted(0, 0, 1, 0)));
+    QImage a = filled(60, 40, black), b = filled(60, 40, black);
+    whole.stamp(a, 3, 2, 0xFFFFFFFF, part.translated(3, 2));
+    windowed.stamp(b, 3, 2, 0xFFFFFFFF, part.translated(3, 2));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(inkBox(a, black), QRect());
+}

@@ -324,3 +324,65 @@ TEST_F(KarvoDrawing, PropertiesVerbShowsTheColourAndFontPages)
 }
 
 } // namespace
+
+// A stored state with a huge font draws what falls on the surface (the
+// maximum, 2160 points), and a bigger one is refused before anything is kept.
+TEST_F(KarvoDrawing, HugeStoredFontsAreBoundedOrRefused)
+{
+    karvo::StoredState s;
+    s.text = QString(200, u'W');
+    s.font.name = "MS Sans Serif";
+    s.fontChange = 1;
+    s.font.size = karvo::maxFontSize;
+    {
+        com::ControlHost host;
+        ASSERT_EQ(host.create("KARVO.Karvo5Ctrl.1"), S_OK);
+        ASSERT_EQ(host.load(karvo::encodeState(karvo::Effect::SemiTransparent, s)), S_OK);
+        draw(host, white);
+    }
+    s.font.size = karvo::maxFontSize + 1;
+    com::ControlHost host;
+    ASSERT_EQ(host.create("KARVO.Karvo5Ctrl.1"), S_OK);
+    EXPECT_EQ(host.load(karvo::encodeState(karvo::Effect::SemiTransparent, s)), E_INVALIDARG);
+
+    auto font = com::createFont(u"Arial", 100000);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->put_Size(CY{com::kMaxFontSize}), S_OK);
+    EXPECT_EQ(font->put_Size(CY{com::kMaxFontSize + 1}), E_INVALIDARG);
+}
+
+// A container that refuses a change (OnRequestEdit answers S_FALSE) hears
+// that it was refused, and the value stays.
+TEST_F(KarvoDrawing, AChangeTheContainerRefusesIsNotPermitted)
+{
+    auto host = newControl("KARVO.Karvo2Ctrl.1");
+    ASSERT_EQ(host->put(DISPID_TEXT, com::Variant::str(u"Before")), S_OK);
+    ASSERT_EQ(host->put(DISPID_FORECOLOR, com::Variant::i4(0x10)), S_OK);
+    ASSERT_EQ(host->put(DISPID_BACKCOLOR, com::Variant::i4(0x20)), S_OK);
+    std::vector<DISPID> asked, changed;
+    host->onRequestEdit = [&](DISPID id) {
+        asked.push_back(id);
+        return false;
+    };
+    host->onPropertyChange = [&](DISPID id) { changed.push_back(id); };
+    struct Case {
+        DISPID id;
+        com::Variant value;
+    };
+    const Case cases[] = {
+        {DISPID_TEXT, com::Variant::str(u"After")},
+        {DISPID_FORECOLOR, com::Variant::i4(0x30)},
+        {DISPID_BACKCOLOR, com::Variant::i4(0x40)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host->put(c.id, c.value), CTL_E_SETNOTPERMITTED) << c.id;
+    EXPECT_EQ(asked, (std::vector<DISPID>{DISPID_TEXT, DISPID_FORECOLOR, DISPID_BACKCOLOR}));
+    EXPECT_TRUE(changed.empty());
+    com::Variant v;
+    ASSERT_EQ(host->get(DISPID_TEXT, &v), S_OK);
+    EXPECT_EQ(com::view(v.bstrVal), u"Before");
+    ASSERT_EQ(host->get(DISPID_FORECOLOR, &v), S_OK);
+    EXPECT_EQ(v.lVal, 0x10);
+    ASSERT_EQ(host->get(DISPID_BACKCOLOR, &v), S_OK);
+    EXPECT_EQ(v.lVal, 0x20);
+}

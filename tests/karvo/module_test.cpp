@@ -6,6 +6,7 @@
 #include "karvo/stored_state.h"
 #include "karvo/version_info.h"
 
+#include <com/container.h>
 #include <com/typelib.h>
 
 #include <fstream>
@@ -389,3 +390,48 @@ TEST_F(KarvoModule, PropertyBagRoundTrip)
 }
 
 } // namespace
+
+// The small points of the interface contracts, as the OLE and Automation
+// documentation gives them.
+TEST_F(KarvoModule, AnswersTheInterfaceContracts)
+{
+    com::ControlHost host;
+    ASSERT_EQ(host.create("KARVO.Karvo3Ctrl.1"), S_OK);
+    ASSERT_EQ(host.initNew(), S_OK);
+    struct Verb {
+        LONG verb;
+        HRESULT expected;
+    };
+    const Verb verbs[] = {
+        {OLEIVERB_PRIMARY, S_OK},
+        {OLEIVERB_SHOW, S_OK},
+        {OLEIVERB_OPEN, S_OK},
+        {OLEIVERB_HIDE, S_OK},
+        {OLEIVERB_UIACTIVATE, S_OK},
+        {OLEIVERB_INPLACEACTIVATE, S_OK},
+        {OLEIVERB_DISCARDUNDOSTATE, S_OK},
+        {1, OLEOBJ_S_INVALIDVERB},
+        {42, OLEOBJ_S_INVALIDVERB},
+        {-42, E_NOTIMPL},
+    };
+    for (const Verb& v : verbs)
+        EXPECT_EQ(host.doVerb(v.verb), v.expected) << "verb " << v.verb;
+
+    auto init = host.as<IPersistStreamInit>();
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->InitNew(), E_UNEXPECTED);
+
+    auto d = host.as<IDispatch>();
+    ASSERT_TRUE(d);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    com::Variant result;
+    EXPECT_EQ(d->Invoke(DISPID_TEXT, IID_IUnknown, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(d->Invoke(DISPID_TEXT, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    DISPID id = 0;
+    OLECHAR name[] = u"Text";
+    LPOLESTR names[] = {name};
+    EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 0, 0, &id), E_INVALIDARG);
+    EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, DISPID_TEXT);
+}

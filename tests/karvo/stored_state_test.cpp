@@ -139,6 +139,7 @@ TEST(StoredState, BadStateIsRefusedAndLeavesTheTargetAsItWas)
         {"font class", 33, 0x04, StateError::UnknownFontObject},
         {"font data version", 49, 2, StateError::BadFontData},
         {"font name past the end", 59, 40, StateError::Truncated},
+        {"font size beyond 2160 points", 58, 0x02, StateError::FontTooLarge},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;

@@ -131,6 +131,9 @@ TEST_F(Playing, StopAllWithNothingOpenChangesNothing)
 TEST_F(Playing, FilesThatCannotPlayReturnFalseAndLeaveNothingOpen)
 {
     testmedia::writeWave(dir / "with blank.wav", 3000, 1);
+    // A name with a trailing blank next to the same name without it.
+    testmedia::writeWave(dir / "tone.wav", 3000, 1);
+    testmedia::writeWave(dir / "tone.wav ", 3000, 1);
     testmedia::writeBytes(dir / "notes.txt", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
     std::filesystem::create_directory(dir / "folder.wav");
     const std::string withNul = file("long.wav") + std::string(1, '\0') + "x";
@@ -144,6 +147,7 @@ TEST_F(Playing, FilesThatCannotPlayReturnFalseAndLeaveNothingOpen)
         {"missing wave", true, file("missing.wav")},
         {"missing MIDI", false, file("missing.mid")},
         {"blank in the name", true, file("with blank.wav")},
+        {"trailing blank", true, file("tone.wav ")},
         {"neither format as wave", true, file("notes.txt")},
         {"neither format as MIDI", false, file("notes.txt")},
         {"a wave file as MIDI", false, file("long.wav")},

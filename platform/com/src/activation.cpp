@@ -36,6 +36,10 @@ HRESULT loadModule(const std::string& path, Module& out) {
     out = it->second;
     return S_OK;
   }
+  // Only an absolute path names one file: a relative one would be checked
+  // here against the working directory but found by dlopen on the library
+  // search path, possibly another file.
+  if (!path.empty() && path[0] != '/') return CO_E_BAD_PATH;
   struct stat st{};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_MOD_NOT_FOUND_HR;
   void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

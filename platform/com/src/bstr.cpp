@@ -2,6 +2,7 @@
 // NUL char16_t; every size is computed with overflow checks.
 #include "com/bstr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -71,8 +72,14 @@ COM_API UINT SysStringLen(BSTR bstr) { return SysStringByteLen(bstr) / sizeof(ch
 
 COM_API int SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT cch) {
   if (!pbstr) return FALSE;
-  BSTR b = SysAllocStringLen(psz, cch);  // psz may point into *pbstr: copy first
+  // psz may point into *pbstr (a program growing its own string): copy first,
+  // and never read past the end of the old block; what it lacks is zeros.
+  UINT available = cch;
+  if (BSTR old = *pbstr; old && psz && psz >= old && psz <= old + SysStringLen(old))
+    available = std::min<UINT>(cch, static_cast<UINT>(old + SysStringLen(old) - psz));
+  BSTR b = SysAllocStringLen(nullptr, cch);
   if (!b) return FALSE;
+  if (psz) std::memcpy(b, psz, std::size_t(available) * sizeof(char16_t));
   SysFreeString(*pbstr);
   *pbstr = b;
   return TRUE;

@@ -78,12 +78,14 @@ ControlHost::ControlHost(AmbientValues ambient) : site_(make<ControlSite>(std::m
   site_->onPropertyChange = [this](DISPID id) {
     if (onPropertyChange) onPropertyChange(id);
   };
+  site_->onRequestEdit = [this](DISPID id) { return !onRequestEdit || onRequestEdit(id); };
 }
 
 ControlHost::~ControlHost() {
   close();
   site_->onViewChange = nullptr;
   site_->onPropertyChange = nullptr;
+  site_->onRequestEdit = nullptr;
 }
 
 HRESULT ControlHost::create(REFCLSID clsid) {

@@ -12,8 +12,8 @@ const DispEntry* dispFind(DispTable table, DISPID id) {
 }
 
 HRESULT dispGetIDsOfNames(DispTable table, LPOLESTR* names, UINT count, DISPID* ids) {
+  if (count == 0) return E_INVALIDARG;  // no member name to look up
   if (!names || !ids) return E_POINTER;
-  if (count == 0) return S_OK;
   HRESULT hr = S_OK;
   // Only the member name is looked up; parameter names are not known.
   ids[0] = DISPID_UNKNOWN;

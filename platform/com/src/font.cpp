@@ -49,7 +49,8 @@ class StdFont final : public com::implements<StdFont, IFont, com::dispatch<StdFo
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Size(CY size) override {
-    if (size.int64 < 0 || size.int64 > 0xFFFFFFFFLL) return CTL_E_INVALIDPROPERTYVALUE;
+    if (size.int64 < 0) return CTL_E_INVALIDPROPERTYVALUE;
+    if (size.int64 > com::kMaxFontSize) return E_INVALIDARG;
     size_ = size.int64;
     return changed(DISPID_FONT_SIZE);
   }
@@ -188,6 +189,7 @@ class StdFont final : public com::implements<StdFont, IFont, com::dispatch<StdFo
       return hr;
     char name[256];
     if (nameLen && FAILED(hr = com::readExact(s, name, nameLen))) return hr;
+    if (size > com::kMaxFontSize) return E_INVALIDARG;
     name_ = com::fromAnsi(std::string_view(name, nameLen));
     charset_ = charset;
     italic_ = (style & com::kFontItalic) != 0;
@@ -229,7 +231,7 @@ class StdFont final : public com::implements<StdFont, IFont, com::dispatch<StdFo
     if (SUCCEEDED(bag->Read(u"Name", &v, log))) name_ = com::view(v.bstrVal);
     v.clear();
     v.vt = VT_CY;
-    if (SUCCEEDED(bag->Read(u"Size", &v, log)) && v.cyVal.int64 >= 0 && v.cyVal.int64 <= 0xFFFFFFFFLL)
+    if (SUCCEEDED(bag->Read(u"Size", &v, log)) && v.cyVal.int64 >= 0 && v.cyVal.int64 <= com::kMaxFontSize)
       size_ = v.cyVal.int64;
     v.clear();
     v.vt = VT_I2;
@@ -319,6 +321,7 @@ COM_API HRESULT OleCreateFontIndirect(FONTDESC* desc, REFIID riid, void** ppv) {
   *ppv = nullptr;
   if (!desc) return com::makeAndQuery<StdFont>(riid, ppv);
   if (desc->cbSizeofstruct != sizeof(FONTDESC)) return E_INVALIDARG;
+  if (desc->cySize.int64 < 0 || desc->cySize.int64 > com::kMaxFontSize) return E_INVALIDARG;
   return com::makeAndQuery<StdFont>(riid, ppv, *desc);
 }
 

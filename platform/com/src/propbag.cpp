@@ -27,8 +27,10 @@ bool isNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// A property name; the two words that open and close an object are not
+// names (written as values they would read back as an object).
 bool validName(std::string_view n) {
-  if (n.empty()) return false;
+  if (n.empty() || n == "BeginProperty" || n == "EndProperty") return false;
   for (char c : n)
     if (!isNameChar(c)) return false;
   return true;

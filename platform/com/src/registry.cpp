@@ -63,15 +63,50 @@ Node* child(Node* n, std::string_view name) {
   return nullptr;
 }
 
+// Copies a subtree with a work list, not the call stack: no recursion
+// depends on how deep a tree is.
 std::unique_ptr<Node> clone(const Node& n) {
   auto r = std::make_unique<Node>();
-  r->name = n.name;
-  r->values = n.values;
-  for (const auto& c : n.children) r->children.push_back(clone(*c));
+  std::vector<std::pair<const Node*, Node*>> work{{&n, r.get()}};
+  while (!work.empty()) {
+    auto [from, to] = work.back();
+    work.pop_back();
+    to->name = from->name;
+    to->values = from->values;
+    for (const auto& c : from->children) {
+      to->children.push_back(std::make_unique<Node>());
+      work.emplace_back(c.get(), to->children.back().get());
+    }
+  }
   return r;
 }
 
+// Visits every key below `root` depth first, in file order, with its path.
+template <class F>
+void eachKey(const Node& root, const std::string& rootPath, F&& visit) {
+  std::vector<std::pair<const Node*, std::string>> work;
+  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it)
+    work.emplace_back(it->get(), rootPath.empty() ? (*it)->name : rootPath + "\\" + (*it)->name);
+  while (!work.empty()) {
+    auto [n, path] = std::move(work.back());
+    work.pop_back();
+    visit(*n, path);
+    for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+      work.emplace_back(it->get(), path + "\\" + (*it)->name);
+  }
+}
+
 }  // namespace
+
+Tree::Node::~Node() {
+  std::vector<std::unique_ptr<Node>> work = std::move(children);
+  while (!work.empty()) {
+    std::unique_ptr<Node> n = std::move(work.back());
+    work.pop_back();
+    for (auto& c : n->children) work.push_back(std::move(c));
+    n->children.clear();
+  }
+}
 
 Tree::Tree() : root_(std::make_unique<Node>()) {}
 Tree::Tree(const Tree& o) : root_(clone(*o.root_)) {}
@@ -176,19 +211,9 @@ std::vector<std::string> Tree::valueNames(std::string_view path) const {
   return r;
 }
 
-namespace {
-void collect(const Node& n, const std::string& prefix, std::vector<std::string>& out) {
-  for (const auto& c : n.children) {
-    std::string p = prefix.empty() ? c->name : prefix + "\\" + c->name;
-    out.push_back(p);
-    collect(*c, p, out);
-  }
-}
-}  // namespace
-
 std::vector<std::string> Tree::allKeys() const {
   std::vector<std::string> r;
-  collect(*root_, {}, r);
+  eachKey(*root_, {}, [&](const Node&, const std::string& path) { r.push_back(path); });
   return r;
 }
 
@@ -227,15 +252,6 @@ void writeValues(const Node& n, std::string& out) {
   }
 }
 
-void write(const Node& n, const std::string& path, std::string& out) {
-  for (const auto& c : n.children) {
-    std::string p = path + "\\" + c->name;
-    out += "[" + p + "]\n";
-    writeValues(*c, out);
-    out += "\n";
-    write(*c, p, out);
-  }
-}
 
 // Reads a quoted string starting at s[i] == '"'; advances i past the closing quote.
 bool readQuoted(std::string_view s, std::size_t& i, std::string& out, std::string& err) {
@@ -274,7 +290,11 @@ std::string serialize(const Tree& tree) {
     writeValues(tree.root(), out);
     out += "\n";
   }
-  write(tree.root(), std::string(kRoot), out);
+  eachKey(tree.root(), std::string(kRoot), [&](const Node& n, const std::string& path) {
+    out += "[" + path + "]\n";
+    writeValues(n, out);
+    out += "\n";
+  });
   return out;
 }
 
@@ -319,7 +339,10 @@ std::optional<ParseError> parse(std::string_view text, Tree& out) {
       } else {
         return error("key outside HKEY_CLASSES_ROOT");
       }
-      for (std::string_view part : split(rest))
+      const auto parts = split(rest);
+      if (parts.size() > Tree::kMaxDepth)
+        return error("key nested deeper than " + std::to_string(Tree::kMaxDepth) + " levels");
+      for (std::string_view part : parts)
         if (!validKeyName(part)) return error("control character in key name");
       if (del) {
         tree.deleteKey(rest);

@@ -10,6 +10,23 @@
 #include "com/dispatch.h"
 #include "com/unknown.h"
 
+namespace {
+
+// Whether a VARTYPE names a type a variant can hold: a base type (not 15,
+// not VT_VOID and above apart from VT_RECORD), optionally by reference or as
+// an array; never VT_VECTOR or VT_RESERVED, and no reference to or array of
+// nothing.
+bool validType(VARTYPE vt) {
+  const VARTYPE base = vt & VT_TYPEMASK;
+  const VARTYPE extra = vt & ~VT_TYPEMASK;
+  if (extra & (VT_VECTOR | VT_RESERVED)) return false;
+  if (base == 15 || (base >= VT_VOID && base != VT_RECORD)) return false;
+  if ((extra & (VT_BYREF | VT_ARRAY)) && base <= VT_NULL) return false;
+  return true;
+}
+
+}  // namespace
+
 COM_API void VariantInit(VARIANTARG* v) {
   if (!v) return;
   std::memset(v, 0, sizeof *v);
@@ -18,6 +35,7 @@ COM_API void VariantInit(VARIANTARG* v) {
 
 COM_API HRESULT VariantClear(VARIANTARG* v) {
   if (!v) return E_INVALIDARG;
+  if (!validType(v->vt)) return DISP_E_BADVARTYPE;
   if (!(v->vt & VT_BYREF)) {
     switch (v->vt) {
       case VT_BSTR:
@@ -39,6 +57,7 @@ COM_API HRESULT VariantClear(VARIANTARG* v) {
 
 COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
   if (!dest || !src) return E_INVALIDARG;
+  if (!validType(src->vt) || !validType(dest->vt)) return DISP_E_BADVARTYPE;
   if (dest == src) return S_OK;
   VARIANT tmp;
   std::memcpy(&tmp, src, sizeof tmp);
@@ -46,7 +65,8 @@ COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
     switch (src->vt) {
       case VT_BSTR:
         if (src->bstrVal) {
-          tmp.bstrVal = SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal));
+          // By bytes: a string made by SysAllocStringByteLen may have an odd length.
+          tmp.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
           if (!tmp.bstrVal) return E_OUTOFMEMORY;
         }
         break;
@@ -67,16 +87,9 @@ COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
 
 namespace {
 
-// The value a VT_BYREF variant points at, as a plain variant (no new
-// references or copies: a borrowed view).
-bool deref(const VARIANT& src, VARIANT& out) {
-  VariantInit(&out);
-  if (!(src.vt & VT_BYREF)) {
-    std::memcpy(&out, &src, sizeof out);
-    return true;
-  }
-  if (!src.byref) return false;
-  VARTYPE base = src.vt & ~VT_BYREF;
+// The value behind a reference to a scalar, string or object.
+bool derefValue(const VARIANT& src, VARIANT& out) {
+  const VARTYPE base = src.vt & ~VT_BYREF;
   out.vt = base;
   switch (base) {
     case VT_I2: case VT_BOOL: case VT_UI2: out.iVal = *src.piVal; return true;
@@ -89,17 +102,38 @@ bool deref(const VARIANT& src, VARIANT& out) {
     case VT_BSTR: out.bstrVal = *src.pbstrVal; return true;
     case VT_DISPATCH: out.pdispVal = *src.ppdispVal; return true;
     case VT_UNKNOWN: out.punkVal = *src.ppunkVal; return true;
-    case VT_VARIANT: return deref(*src.pvarVal, out);
     default: return false;
   }
+}
+
+// The value a VT_BYREF variant points at, as a plain variant (no new
+// references or copies: a borrowed view). A VT_VARIANT reference must point
+// at a value: a reference to a reference (which may point at itself) is
+// E_INVALIDARG.
+HRESULT deref(const VARIANT& src, VARIANT& out) {
+  VariantInit(&out);
+  if (!validType(src.vt)) return DISP_E_BADVARTYPE;
+  if (!(src.vt & VT_BYREF)) {
+    std::memcpy(&out, &src, sizeof out);
+    return S_OK;
+  }
+  if (!src.byref) return DISP_E_BADVARTYPE;
+  if ((src.vt & ~VT_BYREF) == VT_VARIANT) {
+    if (src.pvarVal->vt & VT_BYREF) return E_INVALIDARG;
+    if (!validType(src.pvarVal->vt)) return DISP_E_BADVARTYPE;
+    std::memcpy(&out, src.pvarVal, sizeof out);
+    return S_OK;
+  }
+  return derefValue(src, out) ? S_OK : DISP_E_BADVARTYPE;
 }
 
 }  // namespace
 
 COM_API HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   if (!dest || !src) return E_INVALIDARG;
+  if (!validType(dest->vt)) return DISP_E_BADVARTYPE;
   VARIANT view;
-  if (!deref(*src, view)) return DISP_E_BADVARTYPE;
+  if (HRESULT hr = deref(*src, view); FAILED(hr)) return hr;
   VARIANT copy;
   VariantInit(&copy);
   HRESULT hr = VariantCopy(&copy, &view);
@@ -203,6 +237,37 @@ HRESULT parseNumber(std::u16string_view s, Num& out) {
 
 std::u16string ascii16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
+// 15 significant digits, as the platform writes a double: plain decimals
+// from 1E-11 up to below 1E+15 ("0.000056789", "123456789012345"), the
+// exponent form beyond ("1E-12", "1.5E+15").
+std::string formatDouble(double d) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14E", d);  // "-d.ddddddddddddddE±xx"
+  const char* e = std::strchr(buf, 'E');
+  if (d == 0) return "0";
+  const int exp = e ? std::atoi(e + 1) : 0;
+  if (!e || !std::isfinite(d) || exp < -11 || exp >= 15) {
+    std::snprintf(buf, sizeof buf, "%.15G", d);
+    return buf;
+  }
+  std::string digits;
+  for (const char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = d < 0 ? "-" : "";
+  if (exp < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+  } else {
+    const std::size_t whole = static_cast<std::size_t>(exp) + 1;
+    if (digits.size() <= whole) {
+      out += digits + std::string(whole - digits.size(), '0');
+    } else {
+      out += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+  }
+  return out;
+}
+
 std::u16string formatNumber(const Num& n) {
   char buf[64];
   if (n.kind == Num::Int) {
@@ -223,9 +288,7 @@ std::u16string formatNumber(const Num& n) {
     }
     return ascii16(s);
   }
-  std::snprintf(buf, sizeof buf, "%.15G", n.d);
-  std::string s = buf;
-  return ascii16(s);
+  return ascii16(formatDouble(n.d));
 }
 
 // Reads a numeric source; DISP_E_TYPEMISMATCH for a non-numeric one.
@@ -235,7 +298,7 @@ HRESULT numberOf(const VARIANT& v, Num& n) {
     case VT_I2: n = {Num::Int, v.iVal, 0}; return S_OK;
     case VT_BOOL: n = {Num::Int, v.boolVal ? -1 : 0, 0}; return S_OK;
     case VT_UI2: n = {Num::Int, v.uiVal, 0}; return S_OK;
-    case VT_I4: case VT_INT: case VT_ERROR: n = {Num::Int, v.lVal, 0}; return S_OK;
+    case VT_I4: case VT_INT: n = {Num::Int, v.lVal, 0}; return S_OK;
     case VT_UI4: case VT_UINT: n = {Num::Int, v.ulVal, 0}; return S_OK;
     case VT_I1: n = {Num::Int, v.cVal, 0}; return S_OK;
     case VT_UI1: n = {Num::Int, v.bVal, 0}; return S_OK;
@@ -249,8 +312,8 @@ HRESULT numberOf(const VARIANT& v, Num& n) {
     case VT_CY: n = {Num::Cy, v.cyVal.int64, 0}; return S_OK;
     case VT_BSTR: {
       std::u16string_view s = com::view(v.bstrVal);
-      if (com::equalsNoCase(s, u"true")) { n = {Num::Int, -1, 0}; return S_OK; }
-      if (com::equalsNoCase(s, u"false")) { n = {Num::Int, 0, 0}; return S_OK; }
+      if (com::equalsNoCase(s, u"true") || com::equalsNoCase(s, u"#true#")) { n = {Num::Int, -1, 0}; return S_OK; }
+      if (com::equalsNoCase(s, u"false") || com::equalsNoCase(s, u"#false#")) { n = {Num::Int, 0, 0}; return S_OK; }
       return parseNumber(s, n);
     }
     default: return DISP_E_TYPEMISMATCH;
@@ -386,7 +449,7 @@ COM_API HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHOR
   if (!dest || !src) return E_INVALIDARG;
   if (vt & (VT_BYREF | VT_ARRAY)) return DISP_E_BADVARTYPE;
   VARIANT view;
-  if (!deref(*src, view)) return DISP_E_BADVARTYPE;
+  if (HRESULT hr = deref(*src, view); FAILED(hr)) return hr;
   VARIANT result;
   HRESULT hr = convert(view, flags, vt, result);
   if (FAILED(hr)) return hr;

@@ -78,6 +78,7 @@ class ControlHost {
 
   std::function<void()> onViewChange;          // the control must be painted again
   std::function<void(DISPID)> onPropertyChange;  // a property changed (bindable)
+  std::function<bool(DISPID)> onRequestEdit;     // may a bindable property change? (none: yes)
 
   // Creates the control (IUnknown); gives it the site at once when it asks
   // for that (OLEMISC_SETCLIENTSITEFIRST), else at initialisation.

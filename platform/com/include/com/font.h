@@ -100,6 +100,8 @@ namespace com {
 //   10     1    name length m
 //   11     m    name, single-byte (Windows-1252)
 constexpr std::uint8_t kFontStreamVersion = 1;
+// The largest font a font object takes: 2160 points, in 1/10000 point.
+constexpr LONGLONG kMaxFontSize = 2160LL * 10000;
 constexpr std::uint8_t kFontItalic = 0x02;
 constexpr std::uint8_t kFontUnderline = 0x04;
 constexpr std::uint8_t kFontStrikethrough = 0x08;

@@ -42,7 +42,13 @@ class Tree {
     std::string name;
     std::vector<std::pair<std::string, Value>> values;
     std::vector<std::unique_ptr<Node>> children;
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();  // frees the subtree without recursing, however deep it is
   };
+  // The deepest key a file may name, as on the platform.
+  static constexpr std::size_t kMaxDepth = 512;
 
   Tree();
   Tree(const Tree&);
@@ -80,8 +86,9 @@ struct ParseError {
   std::string message;
 };
 
-// Parses REGEDIT4 text. Keys outside HKEY_CLASSES_ROOT, values before a key,
-// unterminated strings and unknown data types are errors.
+// Parses REGEDIT4 text. Keys outside HKEY_CLASSES_ROOT, keys nested deeper
+// than Tree::kMaxDepth, values before a key, unterminated strings and unknown
+// data types are errors.
 std::optional<ParseError> parse(std::string_view text, Tree& out);
 std::string serialize(const Tree& tree);
 

@@ -68,7 +68,8 @@ IClassFactory* classFactory() {
   return &instance;
 }
 
-// The registration values of one class (Parts 6.1 and 7.1 name them).
+// The registration values of one class: what a container and an installer
+// read about it under HKEY_CLASSES_ROOT.
 struct ClassInfo {
   CLSID clsid{};
   const char* progId = nullptr;                    // ProgID key and HKCR\<progId>

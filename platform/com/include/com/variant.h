@@ -1,8 +1,13 @@
 // VARIANT operations with the platform's semantics: VariantClear releases
 // what the variant owns, VariantCopy deep-copies strings and adds references,
-// VariantChangeType converts between the types the Parts pass (empty, I2, I4,
-// R8, CY, BOOL as -1/0, BSTR, DISPATCH, UNKNOWN), failing with
+// VariantChangeType converts between the types the components pass (empty,
+// I2, I4, R8, CY, BOOL as -1/0, BSTR, DISPATCH, UNKNOWN), failing with
 // DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW and leaving the destination untouched.
+// A VARTYPE that names nothing is DISP_E_BADVARTYPE; a VT_ERROR value (an
+// omitted argument among them) is no number and converts to nothing else.
+//
+// Kept as designed: a Boolean other than 0 and -1 reads as True, a null BSTR
+// is an empty string, and VariantClear zeroes the whole variant.
 #pragma once
 
 #include "com/bstr.h"
