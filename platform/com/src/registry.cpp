@@ -15,6 +15,8 @@
 // as in files that regedit imports. Lines starting with ';' are comments.
 #include "com/registry.h"
 
+#include "files/replacefile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -456,37 +458,11 @@ HRESULT loadFrom(const std::string& path, Tree& out, std::string* error) {
 }
 
 // Writes beside the file and renames over it; the old file stays until the
-// new one is complete on disk.
+// new one is complete on disk. Each process writes its own temporary file.
 bool commit(const std::string& path, const std::string& text, std::string* error) {
-  std::string tmp = path + ".new." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = tmp + ": " + std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (error) *error = tmp + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    if (error) *error = tmp + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  const files::Failure failed = files::replaceFile(path, text, ".new." + std::to_string(::getpid()));
+  if (failed && error) *error = failed.path + ": " + std::strerror(failed.error);
+  return !failed;
 }
 
 }  // namespace
