@@ -1,31 +1,20 @@
 // Points the registry at a fresh file in a temporary directory for one test.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include "tempdir.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 class TempRegistry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/brevcom-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/registry.reg";
-    ::setenv("BREVALON_REGISTRY", path_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("BREVALON_REGISTRY");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& registryFile() const { return path_; }
-  const std::string& dir() const { return dir_; }
+  void SetUp() override { registry_ = std::make_unique<support::TempRegistry>(); }
+  void TearDown() override { registry_.reset(); }
+  const std::string& registryFile() const { return registry_->file(); }
+  std::string dir() const { return registry_->dir(); }
 
  private:
-  std::string dir_;
-  std::string path_;
+  std::unique_ptr<support::TempRegistry> registry_;
 };

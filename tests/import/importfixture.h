@@ -21,13 +21,6 @@ protected:
             file.write(recordBytes(f));
         file.write(tail);
     }
-    static QByteArray recordBytes(const Food& f)
-    {
-        const auto bytes = store::toBytes(store::makeFoodRecord(
-            QString::fromLatin1(f.name), QString::fromLatin1(f.fat), QString::fromLatin1(f.carb),
-            QString::fromLatin1(f.prot), QString::fromLatin1(f.cal), QString::fromLatin1(f.serving)));
-        return QByteArray(bytes.data(), qsizetype(bytes.size()));
-    }
 
     // Import Foods in the main window; gives the import window it opened.
     QWidget* openImport()

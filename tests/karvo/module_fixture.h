@@ -9,12 +9,15 @@
 #include <com/registry.h>
 #include <com/stream.h>
 
+#include "tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,8 @@ class KarvoModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/karvo-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        dir_ = dir;
-        ::setenv("BREVALON_REGISTRY", (dir_ + "/registry.reg").c_str(), 1);
+        registry_ = std::make_unique<support::TempRegistry>();
+        dir_ = registry_->dir();
         ASSERT_EQ(call("DllRegisterServer"), S_OK);
     }
     void TearDown() override
@@ -33,9 +34,7 @@ protected:
         CoFreeUnusedLibraries();
         if (handle_)
             ::dlclose(handle_);
-        ::unsetenv("BREVALON_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        registry_.reset();
     }
 
     // Calls one of the module's registration entry points.
@@ -105,6 +104,7 @@ protected:
     const std::string& dir() const { return dir_; }
 
 private:
+    std::unique_ptr<support::TempRegistry> registry_;
     std::string dir_;
     void* handle_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // End to end: the real brevalon on a virtual X server, driven with the mouse
 // and keyboard as a person would, then the meal file it wrote is checked.
 #include "store/foodtexts.h"
+#include "testfiles.h"
 #include "store/records.h"
 
 #include <QDate>
@@ -195,10 +196,9 @@ namespace {
 QByteArray foodRecord(const char* name, const char* fat, const char* carb, const char* prot, const char* cal,
                       const char* serving)
 {
-    const auto bytes = store::toBytes(store::makeFoodRecord(QString::fromLatin1(name), QString::fromLatin1(fat),
-                                                            QString::fromLatin1(carb), QString::fromLatin1(prot),
-                                                            QString::fromLatin1(cal), QString::fromLatin1(serving)));
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    return storetest::bytesOf(storetest::food(QString::fromLatin1(name), QString::fromLatin1(fat),
+                                              QString::fromLatin1(carb), QString::fromLatin1(prot),
+                                              QString::fromLatin1(cal), QString::fromLatin1(serving)));
 }
 
 TEST_F(EndToEnd, CreateEditAndDeleteAFood)

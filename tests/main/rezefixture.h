@@ -7,6 +7,7 @@
 #include "reze.h"
 
 #include "store/foodtexts.h"
+#include "testfiles.h"
 #include "store/records.h"
 
 #include "ui/clock.h"
@@ -117,10 +118,9 @@ protected:
     }
     static QByteArray recordBytes(const Food& f)
     {
-        const auto bytes = store::toBytes(store::makeFoodRecord(
-            QString::fromLatin1(f.name), QString::fromLatin1(f.fat), QString::fromLatin1(f.carb),
-            QString::fromLatin1(f.prot), QString::fromLatin1(f.cal), QString::fromLatin1(f.serving)));
-        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        return storetest::bytesOf(storetest::food(QString::fromLatin1(f.name), QString::fromLatin1(f.fat),
+                                                  QString::fromLatin1(f.carb), QString::fromLatin1(f.prot),
+                                                  QString::fromLatin1(f.cal), QString::fromLatin1(f.serving)));
     }
     int selectedRow() const
     {

@@ -104,20 +104,6 @@ void writeMidi(const std::filesystem::path &path, double seconds)
     writeBytes(path, b);
 }
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevalon-snd-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 void useDiskAudio(const std::filesystem::path &outputFile)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "tempdir.h"
 // Sound files for tests, and a reader for what SDL's "disk" audio driver
 // wrote: raw 16-bit little-endian stereo frames at 44100 Hz, the format the
 // media control layer asks for.
@@ -20,18 +22,7 @@ void writeMidi(const std::filesystem::path &path, double seconds);
 void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
 
 // A directory that is removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = support::TempDir;
 
 // Points SDL at its "disk" driver writing into a file (call before audio starts).
 // The driver starts the file afresh each time the audio output opens.

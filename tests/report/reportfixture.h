@@ -3,6 +3,8 @@
 // at 6 March 2026.
 #pragma once
 
+#include "qstringprint.h"
+
 #include "dietmod.h"
 #include "dietrept.h"
 
@@ -23,11 +25,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace reporttest {
 

@@ -11,7 +11,6 @@
 
 ComponentTest::ComponentTest()
 {
-    setenv("BREVALON_REGISTRY", (dir / "registry.reg").c_str(), 1);
     module = dlopen(ORVSNDMGR_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (!module)
         ADD_FAILURE() << dlerror();

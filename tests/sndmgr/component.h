@@ -23,6 +23,7 @@ protected:
     static bool aliasOpen(const char *alias);
 
     testmedia::TempDir dir;
+    support::TempRegistry registry{dir.path()};
     void *module = nullptr;
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "qstringprint.h"
 // Helpers for tests that work on real files in a temporary directory.
 
 #include "store/foodtexts.h"
@@ -12,11 +14,6 @@
 #include <ostream>
 #include <string>
 
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace storetest {
 
