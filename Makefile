@@ -3,12 +3,16 @@ JOBS  ?= 2
 BUILD ?= build
 SAN   ?= build-san
 
-.PHONY: run test setup build build-san check check-san clean
+.PHONY: run test package setup build build-san check check-san clean
 
 run: setup build
 	scripts/run-brevalon $(BUILD)
 
 test: setup build check build-san check-san
+
+# A Debian package of the installed layout: $(BUILD)/brevalon_<version>_<arch>.deb
+package: setup build
+	cd $(BUILD) && cpack -G DEB
 
 setup:
 	scripts/setup

@@ -1,19 +1,52 @@
-// brevalon: the meal and nutrition tracker. Runs in its working directory.
+// brevalon: the meal and nutrition tracker. Runs in its data directory,
+// ${XDG_DATA_HOME:-~/.local/share}/brevalon or the one given with -C, which
+// it prepares on first start.
+#include "controlmodule.h"
+#include "datadirectory.h"
 #include "dietmod.h"
 #include "reze.h"
+#include "titlelabels.h"
 
 #include "ui/clock.h"
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reze"));
+    QApplication::setApplicationVersion(QStringLiteral(BREVALON_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Brevalon"));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Brevalon, a meal and nutrition tracker."));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption directoryOption(
+        QStringLiteral("C"), QStringLiteral("Keep the data files in <directory> instead of %1.")
+                                 .arg(QDir::toNativeSeparators(setup::defaultDataDirectory())),
+        QStringLiteral("directory"));
+    options.addOption(directoryOption);
+    options.process(app);
+
+    ui::QtDialogs dialogs;
+    const QString directory =
+        options.isSet(directoryOption) ? options.value(directoryOption) : setup::defaultDataDirectory();
+    const QString problem = setup::prepareDataDirectory(directory, setup::shippedReference());
+    if (!problem.isEmpty() || !QDir::setCurrent(directory)) {
+        dialogs.message({.text = problem.isEmpty()
+                                     ? QStringLiteral("Brevalon could not open its data folder %1.").arg(directory)
+                                     : problem,
+                         .icon = ui::Icon::Critical});
+        return 1;
+    }
+    // Without the control module the windows go without their title labels.
+    setup::ensureRegistered(CLSID_Karvo4, setup::shippedControlModules());
 
     dietmod state;
-    ui::QtDialogs dialogs;
     ui::SystemClock clock;
     Reze window(state, dialogs, clock);
     window.form_load();
