@@ -12,6 +12,8 @@
 
 namespace {
 
+// The roles of what a person acts on. A list's entries are named by their
+// own text (a report's blank line by none); the lists' tests check them.
 bool actedOn(QAccessible::Role role)
 {
     switch (role) {
@@ -21,7 +23,6 @@ bool actedOn(QAccessible::Role role)
     case QAccessible::ComboBox:
     case QAccessible::EditableText:
     case QAccessible::List:
-    case QAccessible::ListItem:
     case QAccessible::Table:
     case QAccessible::Tree:
     case QAccessible::Link:
@@ -87,30 +88,30 @@ protected:
 TEST_F(Accessibility, EveryControlOfTheMainWindowHasAName)
 {
     const Reached reached = reach(window.get());
-    EXPECT_EQ(reached.unnamed, QStringList());
-    EXPECT_EQ(reached.names.value(QStringLiteral("searchtxt")), QStringLiteral("Incremental search"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("Text2")), QStringLiteral("String search"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("Text1")), QStringLiteral("Analysis of selected food"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("List1")), QStringLiteral("Foods"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("List2")), QStringLiteral("Meal"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("Karvo41")), QStringLiteral("Brevalon"));
-    EXPECT_EQ(reached.names.value(QStringLiteral("Karvo42")), QStringLiteral("Version 1.0.1"));
+    EXPECT_EQ(reached.unnamed.join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(reached.names.value(QStringLiteral("searchtxt")).toStdString(), "Incremental search");
+    EXPECT_EQ(reached.names.value(QStringLiteral("Text2")).toStdString(), "String search");
+    EXPECT_EQ(reached.names.value(QStringLiteral("Text1")).toStdString(), "Analysis of selected food");
+    EXPECT_EQ(reached.names.value(QStringLiteral("List1")).toStdString(), "Foods");
+    EXPECT_EQ(reached.names.value(QStringLiteral("List2")).toStdString(), "Meal");
+    EXPECT_EQ(reached.names.value(QStringLiteral("Karvo41")).toStdString(), "Brevalon");
+    EXPECT_EQ(reached.names.value(QStringLiteral("Karvo42")).toStdString(), "Version 1.0.1");
 }
 
 TEST_F(Accessibility, TheWarningLightsSayWhetherTheyAreLit)
 {
-    // 70 g of carbohydrate lights the carbohydrate light; 111 of 380
+    // 70 g of carbohydrate lights the carbohydrate light; 108 of 380
     // calories from fat is under 30 %.
     const Reached lit = reach(window.get());
-    EXPECT_EQ(lit.names.value(QStringLiteral("LED2")), QStringLiteral("Carbohydrate over 60 g, lit"));
+    EXPECT_EQ(lit.names.value(QStringLiteral("LED2")).toStdString(), "Carbohydrate over 60 g, lit");
     EXPECT_FALSE(lit.names.contains(QStringLiteral("LED1"))) << "a hidden light is not shown to a screen reader";
-    EXPECT_EQ(control("LED1")->accessibleName(), QStringLiteral("Fat over 30 % of calories, not lit"));
+    EXPECT_EQ(control("LED1")->accessibleName().toStdString(), "Fat over 30 % of calories, not lit");
 
     auto* list = control<QListWidget>("List2");
     list->setCurrentRow(1);  // the bagel
     click("deletemealitemcmd");
-    EXPECT_EQ(control("LED2")->accessibleName(), QStringLiteral("Carbohydrate over 60 g, not lit"));
-    EXPECT_EQ(control("LED1")->accessibleName(), QStringLiteral("Fat over 30 % of calories, lit"));
+    EXPECT_EQ(control("LED2")->accessibleName().toStdString(), "Carbohydrate over 60 g, not lit");
+    EXPECT_EQ(control("LED1")->accessibleName().toStdString(), "Fat over 30 % of calories, lit");
 }
 
 // Selects entry `row` of the list `list` as a screen reader does: through the
@@ -146,7 +147,7 @@ TEST_F(Accessibility, AFoodSelectedThroughTheInterfaceIsTheCurrentFood)
 {
     selectThroughAccessibility(control<QListView>("List1"), 1);
     EXPECT_EQ(state->curfood, 2);  // Butter, record 2
-    EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains(QStringLiteral("Butter")));
+    EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains(QStringLiteral("Fat(g): 11")));
 }
 
 TEST_F(Accessibility, EveryControlOfTheOtherWindowsHasAName)
@@ -174,7 +175,7 @@ TEST_F(Accessibility, EveryControlOfTheOtherWindowsHasAName)
         QWidget* shown = openWindow(w.window);
         ASSERT_NE(shown, nullptr);
         const Reached reached = reach(shown);
-        EXPECT_EQ(reached.unnamed, QStringList());
+        EXPECT_EQ(reached.unnamed.join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_FALSE(reached.names.isEmpty());
         press(w.closer, w.window);
     }
