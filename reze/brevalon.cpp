@@ -14,9 +14,30 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// --help and --version answer on the terminal, with or without a display.
+bool asksForTextOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-v" ||
+            argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = asksForTextOnly(argc, argv)
+                                                      ? std::make_unique<QCoreApplication>(argc, argv)
+                                                      : std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reze"));
     QApplication::setApplicationVersion(QStringLiteral(BREVALON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Brevalon"));
@@ -30,7 +51,7 @@ int main(int argc, char** argv)
                                  .arg(QDir::toNativeSeparators(setup::defaultDataDirectory())),
         QStringLiteral("directory"));
     options.addOption(directoryOption);
-    options.process(app);
+    options.process(*app);
 
     ui::QtDialogs dialogs;
     const QString directory =
@@ -50,5 +71,5 @@ int main(int argc, char** argv)
     ui::SystemClock clock;
     Reze window(state, dialogs, clock);
     window.form_load();
-    return app.exec();
+    return QApplication::exec();
 }
