@@ -17,8 +17,10 @@ struct dietmod {
 
     // The one open handle on reze.dat; its foodcount() is the record count.
     store::FoodDatabase foods;
-    // The meal on show: its mealfile() names the date and slot.
+    // The meal files, and the meal on show: its mealfile() names its date
+    // and slot.
     store::MealStore meals;
+    store::MealId mealShown;
 
     // Record number of the current food, the last one clicked in the food
     // list; below 1 while none has been chosen.

@@ -6,15 +6,9 @@
 #include "store/namescan.h"
 #include "store/recordfile.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <numeric>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace store {
 namespace {
@@ -54,9 +48,7 @@ FoodDatabase::~FoodDatabase()
 
 void FoodDatabase::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    closeFile(fd_);
 }
 
 Status FoodDatabase::open(const QString& path)
@@ -74,22 +66,14 @@ Status FoodDatabase::load()
     image_.clear();
     order_.clear();
     upper_.clear();
-    seen_ = DiskState();
-    readOnly_.clear();
-    const QByteArray name = QFile::encodeName(path_);
-    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        // The foods can still be shown; changes are refused with the reason.
-        const int writeError = errno;
-        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0)
-            readOnly_ = systemErrorText(QStringLiteral("Cannot write"), path_, writeError);
-    }
-    if (fd_ < 0)
-        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
+    seen_ = FileState();
+    // The foods can be shown from a file that cannot be written; changes are
+    // refused then, with the reason.
+    if (Status opened = openForChanges(path_, fd_, readOnly_); !opened.ok())
+        return opened;
     // What is read is what the handle names, and the state is taken before
     // reading: a change made meanwhile shows as a change next time.
-    seen_ = diskStateOf(fd_);
+    seen_ = fileState(fd_);
     if (Status read = readAll(fd_, path_, image_); !read.ok()) {
         close();
         return read;
@@ -101,55 +85,25 @@ Status FoodDatabase::load()
     return Status::done();
 }
 
-namespace {
-
-FoodDatabase::DiskState diskState(const struct stat& st)
-{
-    FoodDatabase::DiskState state;
-    state.device = st.st_dev;
-    state.inode = st.st_ino;
-    state.size = st.st_size;
-    state.modifiedSeconds = st.st_mtim.tv_sec;
-    state.modifiedNanoseconds = st.st_mtim.tv_nsec;
-    return state;
-}
-
-}  // namespace
-
-FoodDatabase::DiskState FoodDatabase::diskStateOf(const QString& path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? diskState(st) : DiskState();
-}
-
-FoodDatabase::DiskState FoodDatabase::diskStateOf(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? diskState(st) : DiskState();
-}
-
 // After a write of our own, made under the lock: the handle names the file.
 void FoodDatabase::rememberDiskState()
 {
-    seen_ = diskStateOf(fd_);
+    seen_ = fileState(fd_);
 }
 
 Status FoodDatabase::reloadIfChanged(bool& changed)
 {
     // The name may lead to another file now (a rewrite renames a new file
     // over the old one), or the file may have changed in place.
-    changed = !isOpen() || diskStateOf(path_) != seen_;
+    changed = !isOpen() || fileState(path_) != seen_;
     return changed ? load() : Status::done();
 }
 
 QString FoodDatabase::readOnlyReason() const
 {
-    if (!readOnly_.isEmpty())
+    if (!readOnly_.isEmpty() || !isOpen())
         return readOnly_;
-    const QString folder = directoryOf(path_);
-    if (isOpen() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        return systemErrorText(QStringLiteral("Cannot write in the folder"), folder, errno);
-    return {};
+    return unwritableFolderReason(path_);
 }
 
 Status FoodDatabase::refuseWhenReadOnly() const
@@ -200,9 +154,8 @@ Status FoodDatabase::findOnDisk(int& record, const FoodRecord& expected)
 {
     if (hasFood(record)) {
         char onDisk[kFoodRecordSize];
-        const off_t offset = static_cast<off_t>(record - 1) * static_cast<off_t>(kFoodRecordSize);
-        const ssize_t n = ::pread(fd_, onDisk, sizeof onDisk, offset);
-        if (n != static_cast<ssize_t>(sizeof onDisk)
+        const long long offset = static_cast<long long>(record - 1) * static_cast<long long>(kFoodRecordSize);
+        if (!readAt(fd_, offset, onDisk, sizeof onDisk)
             || std::memcmp(onDisk, recordBytes(static_cast<std::uint32_t>(record - 1)), sizeof onDisk) != 0) {
             if (Status reloaded = load(); !reloaded.ok())
                 return reloaded;
@@ -302,12 +255,12 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
 
     // The handle must name the new file from now on.
     close();
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CLOEXEC);
+    const Status reopened = openForChanges(path_, fd_, readOnly_);
     image_.swap(kept);
     --count_;
     removeFromOrder(index, true);
-    if (fd_ < 0)
-        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path_, errno));
+    if (!reopened.ok())
+        return reopened;
     rememberDiskState();
     return Status::done();
 }

@@ -13,6 +13,7 @@
 // works on the file as it is on disk then: the copy in memory is read again
 // first when the file changed since it was read.
 
+#include "store/recordfile.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace store {
-
-class DirectoryLock;
 
 class FoodDatabase {
 public:
@@ -114,18 +113,8 @@ private:
     std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
     std::string upper_;               // upper-case names, kNameWidth each, in list order
 
-public:
     // What the file looked like when it was last read or written here.
-    struct DiskState {
-        unsigned long long device = 0, inode = 0;
-        long long size = -1, modifiedSeconds = 0, modifiedNanoseconds = 0;
-        bool operator==(const DiskState&) const = default;
-    };
-
-private:
-    static DiskState diskStateOf(const QString& path);
-    static DiskState diskStateOf(int fd);
-    DiskState seen_;
+    FileState seen_;
 };
 
 }  // namespace store

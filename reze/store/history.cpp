@@ -48,10 +48,10 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
         for (int slot = 0; slot < kSlotCount; ++slot) {
             // The report's name ("dinner   ") and the slot box's ("Dinner")
             // resolve to one file; the store names it.
-            meals.select(d, slot);
+            const MealId id{d, slot};
             Meal meal;
-            if (const Status read = meals.load(meal); !read.ok()) {
-                history.unread.push_back({meals.mealfile(), read.message()});
+            if (const Status read = meals.load(id, meal); !read.ok()) {
+                history.unread.push_back({id.mealfile(), read.message()});
                 continue;
             }
             if (meal.empty || meal.records.empty())

@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace store {
 
@@ -24,34 +20,23 @@ std::optional<double> MealTotals::fatShare() const
 
 MealStore::MealStore(QString directory) : directory_(std::move(directory)) {}
 
-void MealStore::select(const QDate& date, int slot)
+QString MealId::mealfile() const
 {
-    date_ = date;
-    slot_ = slot;
-    mealfile_ = mealFileName(date, slot);
+    return date.isValid() ? mealFileName(date, slot) : QString();
 }
 
-QString MealStore::mealPath() const
+QString MealStore::mealPath(const MealId& meal) const
 {
-    return QDir(directory_).filePath(mealfile_);
+    return QDir(directory_).filePath(meal.mealfile());
 }
 
-Status MealStore::load(Meal& meal) const
+Status MealStore::load(const MealId& id, Meal& meal) const
 {
     meal = Meal();
-    const QString path = mealPath();
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return Status::done();
-        return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
-    }
-    if (st.st_size == 0) {
-        if (::unlink(name.constData()) != 0)
-            return Status::refused(systemErrorText(QStringLiteral("Cannot delete"), path, errno));
-        return Status::done();
-    }
+    const QString path = mealPath(id);
+    Presence presence;
+    if (Status checked = removeWhenEmpty(path, presence); !checked.ok() || presence != Presence::Holds)
+        return checked;
 
     std::string bytes;
     if (Status read = readWholeFile(path, bytes); !read.ok())
@@ -71,7 +56,7 @@ Status MealStore::load(Meal& meal) const
     return Status::done();
 }
 
-Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
+Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView servingsAnswer)
 {
     const std::optional<double> servings = parseNumberAnswer(servingsAnswer);
     if (!servings)
@@ -87,8 +72,8 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     }
 
     MealRecord record;  // all NUL; `spare` stays so
-    setField(record.slot, slotName(slot_));
-    setField(record.date, dateBoxText(date_));
+    setField(record.slot, slotName(meal.slot));
+    setField(record.date, dateBoxText(meal.date));
     record.name = food.name;
     record.fat = food.fat;
     record.carb = food.carb;
@@ -96,44 +81,28 @@ Status MealStore::add(const FoodRecord& food, QStringView servingsAnswer)
     record.cal = food.cal;
     setFieldBytes(record.servings, *servingsText);
 
-    const QString path = mealPath();
+    const QString path = mealPath(meal);
     const DirectoryLock lock(directory_);
     if (!lock.status().ok())
         return lock.status();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
-    struct stat st;
-    Status status = Status::done();
-    if (::fstat(fd, &st) != 0) {
-        status = Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
-    } else {
-        const long long mealcount = st.st_size / static_cast<long long>(kMealRecordSize);
-        const auto bytes = toBytes(record);
-        status = writeAt(fd, path, mealcount * static_cast<long long>(kMealRecordSize), {bytes.data(), bytes.size()});
-        if (status.ok() && st.st_size == 0)
-            syncDirectoryOf(path);  // the file may be new
-    }
-    ::close(fd);
-    return status;
+    const auto bytes = toBytes(record);
+    return appendRecord(path, {bytes.data(), bytes.size()});
 }
 
-Status MealStore::remove(int position)
+Status MealStore::remove(const MealId& meal, int position)
 {
-    const QString path = mealPath();
+    const QString path = mealPath(meal);
     const DirectoryLock lock(directory_);
     if (!lock.status().ok())
         return lock.status();
-    std::string bytes;
-    if (Status read = readWholeFile(path, bytes); !read.ok()) {
-        if (!QFile::exists(path))
-            return Status::refused(QStringLiteral("The meal holds no foods."));
-        return read;
-    }
-    if (bytes.empty()) {
-        ::unlink(QFile::encodeName(path).constData());
+    Presence presence;
+    if (Status checked = removeWhenEmpty(path, presence); !checked.ok())
+        return checked;
+    if (presence != Presence::Holds)
         return Status::refused(QStringLiteral("The meal holds no foods."));
-    }
+    std::string bytes;
+    if (Status read = readWholeFile(path, bytes); !read.ok())
+        return read;
     const std::size_t count = bytes.size() / kMealRecordSize;
     if (position < 0 || static_cast<std::size_t>(position) >= count)
         return Status::refused(QStringLiteral("The meal has no entry at position %1.").arg(position));

@@ -36,37 +36,41 @@ struct Meal {
     MealTotals totals;
 };
 
+// One meal: a date and a slot (0..5).
+struct MealId {
+    QDate date;
+    int slot = 0;
+
+    // "mmddyyyy" and the slot name: the `mealfile` of the meal; empty while
+    // no date is chosen.
+    QString mealfile() const;
+    bool operator==(const MealId&) const = default;
+};
+
 class MealStore {
 public:
     // Meal files live in `directory`.
     explicit MealStore(QString directory = QStringLiteral("."));
 
-    // Chooses the meal of `date` and `slot` (0..5): `mealfile` becomes
-    // "mmddyyyy" and the slot name.
-    void select(const QDate& date, int slot);
-    const QString& mealfile() const { return mealfile_; }
-    QString mealPath() const;
+    QString mealPath(const MealId& meal) const;
 
-    // Reads the selected meal with its four totals. A file of length 0 is
-    // deleted and the meal reported empty; a missing file is an empty meal.
-    // A trailing partial record is never read and never removed.
-    Status load(Meal& meal) const;
+    // Reads the meal with its four totals. A file of length 0 is deleted and
+    // the meal reported empty; a missing file is an empty meal. A trailing
+    // partial record is never read and never removed.
+    Status load(const MealId& id, Meal& meal) const;
 
     // Appends `food` with the servings answer typed by the user, the slot box
-    // name and the date box text of the selected meal. An answer that is not
-    // a number, or whose value no 3-character text holds, is refused and
+    // name and the date box text of the meal. An answer that is not a number
+    // above 0, or whose value no 3-character text holds, is refused and
     // nothing is written.
-    Status add(const FoodRecord& food, QStringView servingsAnswer);
+    Status add(const MealId& meal, const FoodRecord& food, QStringView servingsAnswer);
 
     // Removes the entry at `position` (from 0). A file of length 0 is deleted
     // and the removal refused; so is a position that names no entry.
-    Status remove(int position);
+    Status remove(const MealId& meal, int position);
 
 private:
     QString directory_;
-    QDate date_;
-    int slot_ = 0;
-    QString mealfile_;
 };
 
 }  // namespace store

@@ -1,5 +1,7 @@
 #include "store/recordfile.h"
 
+#include "files/replacefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,10 +56,7 @@ bool writeAll(int fd, std::string_view bytes, long long offset)
 
 void syncDirectoryOf(const QString& path)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    Descriptor fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
+    files::syncDirectoryOf(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
 }
 
 DirectoryLock::DirectoryLock(const QString& directory)
@@ -124,37 +123,11 @@ Status readAll(int fd, const QString& path, std::string& bytes)
 
 Status replaceFile(const QString& path, std::string_view bytes)
 {
-    // A link is written through: the file it leads to is the one replaced,
-    // and the link stays a link.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    const QByteArray targetName = QFile::encodeName(target);
-    // The new file gets the old one's permission bits, and its owner when
-    // this process may give it.
-    struct stat old;
-    const bool hadOld = ::stat(targetName.constData(), &old) == 0;
-
-    const QString temporary = target + QStringLiteral(".new");
-    const QByteArray tempName = QFile::encodeName(temporary);
-    Descriptor fd(::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), temporary, errno));
-    if (hadOld) {
-        (void)::fchown(fd.get(), old.st_uid, old.st_gid);  // refused unless privileged
+    const files::Failure failed = files::replaceFile(QFile::encodeName(path).toStdString(), bytes);
+    if (failed) {
+        const QString failedPath = QFile::decodeName(QByteArray::fromStdString(failed.path));
+        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), failedPath, failed.error));
     }
-    const mode_t mode = hadOld ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd.get(), mode) != 0 || !writeAll(fd.get(), bytes, 0) || ::fsync(fd.get()) != 0) {
-        const int error = errno;
-        ::unlink(tempName.constData());
-        return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, error));
-    }
-    ::close(fd.release());
-    if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const int error = errno;
-        ::unlink(tempName.constData());
-        return Status::refused(systemErrorText(QStringLiteral("Cannot replace"), path, error));
-    }
-    syncDirectoryOf(target);
     return Status::done();
 }
 
@@ -163,6 +136,113 @@ Status writeAt(int fd, const QString& path, long long offset, std::string_view b
     if (!writeAll(fd, bytes, offset) || ::fdatasync(fd) != 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, errno));
     return Status::done();
+}
+
+bool readAt(int fd, long long offset, char* into, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + static_cast<long long>(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+Status appendRecord(const QString& path, std::string_view record)
+{
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+    const auto size = static_cast<long long>(record.size());
+    if (Status written = writeAt(fd.get(), path, st.st_size / size * size, record); !written.ok())
+        return written;
+    if (st.st_size == 0)
+        syncDirectoryOf(path);  // the file may be new
+    return Status::done();
+}
+
+Status removeWhenEmpty(const QString& path, Presence& presence)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        presence = Presence::Missing;
+        if (errno == ENOENT)
+            return Status::done();
+        return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
+    }
+    presence = st.st_size == 0 ? Presence::WasEmpty : Presence::Holds;
+    if (presence == Presence::WasEmpty && ::unlink(name.constData()) != 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot delete"), path, errno));
+    return Status::done();
+}
+
+Status openForChanges(const QString& path, int& fd, QString& readOnlyReason)
+{
+    readOnlyReason.clear();
+    const QByteArray name = QFile::encodeName(path);
+    fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // The file can still be read; changes are refused with the reason.
+        const int writeError = errno;
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            readOnlyReason = systemErrorText(QStringLiteral("Cannot write"), path, writeError);
+        else if (errno == ENOENT)  // missing, and the folder refuses a new file
+            return Status::refused(systemErrorText(QStringLiteral("Cannot create"), path, writeError));
+    }
+    if (fd < 0)
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno));
+    return Status::done();
+}
+
+void closeFile(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+QString unwritableFolderReason(const QString& path)
+{
+    const QString folder = directoryOf(path);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+        return systemErrorText(QStringLiteral("Cannot write in the folder"), folder, errno);
+    return {};
+}
+
+namespace {
+
+FileState stateOf(const struct stat& st)
+{
+    FileState state;
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modifiedSeconds = st.st_mtim.tv_sec;
+    state.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return state;
+}
+
+}  // namespace
+
+FileState fileState(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? stateOf(st) : FileState();
+}
+
+FileState fileState(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? stateOf(st) : FileState();
 }
 
 }  // namespace store

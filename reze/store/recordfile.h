@@ -1,5 +1,7 @@
 #pragma once
-// File operations shared by the food database and the meal files.
+// The file operations of the food database and the meal files; nothing else
+// in the store calls the operating system's file functions.
+//
 // A file that is rewritten is written beside the old one ("<name>.new"),
 // flushed to disk and renamed over it, so that a crash at any moment leaves
 // either the old file or the new one, whole.
@@ -18,6 +20,9 @@ Status readWholeFile(const QString& path, std::string& bytes);
 // Reads the whole of the open file `fd` (named `path` in messages).
 Status readAll(int fd, const QString& path, std::string& bytes);
 
+// Reads `size` bytes at `offset` of the open file; false when it cannot.
+bool readAt(int fd, long long offset, char* into, std::size_t size);
+
 // Replaces the file's contents with `bytes` by write-beside and rename. The
 // new file keeps the old one's permission bits (and owner, when allowed); a
 // symbolic link is written through to the file it leads to.
@@ -25,6 +30,34 @@ Status replaceFile(const QString& path, std::string_view bytes);
 
 // Writes `bytes` at `offset` of the open descriptor and flushes them to disk.
 Status writeAt(int fd, const QString& path, long long offset, std::string_view bytes);
+
+// Writes `record` after the last whole record of the file (over a partial
+// record at its end), creating the file when it is missing.
+Status appendRecord(const QString& path, std::string_view record);
+
+// What a record file is on disk: missing, empty (and then deleted, as an
+// empty record file holds nothing), or holding bytes.
+enum class Presence { Missing, WasEmpty, Holds };
+Status removeWhenEmpty(const QString& path, Presence& presence);
+
+// Opens a file for reading and writing, creating it when missing. When it may
+// be read but not written, opens it for reading only and says why in
+// `readOnlyReason`. The descriptor is -1 when the file cannot be opened.
+Status openForChanges(const QString& path, int& fd, QString& readOnlyReason);
+void closeFile(int& fd);
+
+// Why no file can be written in the folder that holds `path`; empty when one can.
+QString unwritableFolderReason(const QString& path);
+
+// What the file looked like at one moment: a later change of it, or another
+// file renamed over its name, gives another state.
+struct FileState {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState(const QString& path);
+FileState fileState(int fd);
 
 // Flushes the directory that holds `path`, so that a file just created there
 // survives a crash.

@@ -66,7 +66,7 @@ protected:
     void edit(const QString& name)
     {
         clickFood(name);
-        press("editcmd");
+        trigger("editcmd");
         ASSERT_TRUE(editorOpen());
     }
     dietadd* editor() const { return static_cast<dietadd*>(openWindow("dietadd")); }
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(EditorTest, NewFoodIsAppendedAndTheFirstEntryIsSelectedWhenTheEditorCloses)
 {
-    press("addcmd");
+    trigger("addcmd");
     ASSERT_TRUE(editorOpen());
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(state->newfood, 1);
@@ -88,7 +88,7 @@ TEST_F(EditorTest, NewFoodIsAppendedAndTheFirstEntryIsSelectedWhenTheEditorClose
     typeFood(QStringLiteral("Apple"), QStringLiteral("0.3"), QStringLiteral("25"), QStringLiteral(".5"),
              QStringLiteral("95"), QStringLiteral("1 medium"));
     EXPECT_EQ(editor()->changed(), 1);
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
 
     EXPECT_FALSE(editorOpen());
     EXPECT_TRUE(window->isEnabled());
@@ -110,7 +110,7 @@ TEST_F(EditorTest, EditWritesOverTheSameRecordAndSelectsTheOldPositionAgain)
     const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
 
     type("foodtxt", QStringLiteral("Apple juice"));
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
 
     const QByteArray after = fileBytes(QStringLiteral("reze.dat"));
     ASSERT_EQ(after.size(), before.size());
@@ -131,27 +131,27 @@ TEST_F(EditorTest, BoxesHoldTheirLimitsWhenFilledTypedAndSaved)
     EXPECT_EQ(box("foodtxt")->text().size(), 65);
     type("servingtxt", QString(40, QLatin1Char('s')));
     EXPECT_EQ(box("servingtxt")->text().size(), 34);
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
     EXPECT_EQ(foodBytes(2).left(70), QByteArray(65, 'n') + "10.2 ");
     EXPECT_EQ(foodBytes(2).mid(85), QByteArray(34, 's') + ' ');
 }
 
 TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
 {
-    press("addcmd");
-    press("savecmd", "dietadd");
+    trigger("addcmd");
+    trigger("savecmd", "dietadd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Food name required"));
     EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
     EXPECT_EQ(focused(), box("foodtxt"));
 
     type("foodtxt", QStringLiteral(" "));  // only spaces is a name
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Serving required"));
     EXPECT_EQ(focused(), box("servingtxt"));
 
     type("servingtxt", QStringLiteral("1 cup"));
     type("fattxt", QStringLiteral("  "));
-    press("savecmd", "dietadd");  // unscripted: answered No
+    trigger("savecmd", "dietadd");  // unscripted: answered No
     EXPECT_EQ(lastBox().text, QStringLiteral("There are no nutrients entered.  Do you really want to save?"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Really?"));
     EXPECT_EQ(lastBox().buttons, ui::Buttons::YesNo);
@@ -159,7 +159,7 @@ TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")).size(), 360);
 
     dialogs.answerNext(ui::Answer::Yes);
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
     EXPECT_FALSE(editorOpen());
     EXPECT_EQ(state->foods.foodcount(), 4);
     EXPECT_EQ(foodBytes(4), QByteArray(" ").leftJustified(65, ' ') + QByteArray(20, ' ')
@@ -169,7 +169,7 @@ TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
 TEST_F(EditorTest, CloseAsksOnlyAfterAChangeAndTheWindowManagerCloseDoesTheSame)
 {
     edit(QStringLiteral("Butter"));
-    press("quitcmd", "dietadd");
+    trigger("quitcmd", "dietadd");
     EXPECT_FALSE(editorOpen());
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(window->isEnabled());
@@ -206,12 +206,12 @@ class ScalingTest : public EditorTest, public testing::WithParamInterface<Scalin
 TEST_P(ScalingTest, SetsEachBoxToTheNumberTextCutToTheBox)
 {
     const Scaling& c = GetParam();
-    press("addcmd");
+    trigger("addcmd");
     typeFood(QStringLiteral("Test"), QString::fromLatin1(c.fat), QString::fromLatin1(c.carb),
              QString::fromLatin1(c.prot), QString::fromLatin1(c.cal), QStringLiteral("1 cup"));
     type(c.tool, QString::fromLatin1(c.by));
     dialogs.answerNext(ui::Answer::Yes);
-    press(QByteArray(c.tool) == "multtxt" ? "gocmd" : "go2cmd", "dietadd");
+    trigger(QByteArray(c.tool) == "multtxt" ? "gocmd" : "go2cmd", "dietadd");
     EXPECT_EQ(nutrients(), c.shown);
     EXPECT_EQ(box(c.tool)->text(), QString());
     EXPECT_EQ(focused(), box("servingtxt"));
@@ -228,11 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
 {
-    press("addcmd");
+    trigger("addcmd");
     typeFood(QStringLiteral("Test"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("5"),
              QStringLiteral("150"), QStringLiteral("1 cup"));
     type("multtxt", QStringLiteral(" 2 "));
-    press("gocmd", "dietadd");  // answered No
+    trigger("gocmd", "dietadd");  // answered No
     EXPECT_EQ(lastBox().text, QStringLiteral("Are you sure you want to multiply all nutrients by 2?\r\n"
                                              " (If so, be sure your serving size matches!)"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
@@ -240,14 +240,14 @@ TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
     EXPECT_EQ(box("multtxt")->text(), QStringLiteral(" 2 "));
 
     type("divtxt", QStringLiteral("4"));
-    press("go2cmd", "dietadd");
+    trigger("go2cmd", "dietadd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Are you sure you want to divide all nutrients by 4?\n"
                                              "(If so, be sure your serving size matches!)"));
 
     for (const char* divisor : {"0", "abc", " 0.00 "}) {
         dialogs.clear();
         type("divtxt", QString::fromLatin1(divisor));
-        press("go2cmd", "dietadd");
+        trigger("go2cmd", "dietadd");
         ASSERT_EQ(dialogs.shown().size(), 1u) << divisor;
         EXPECT_EQ(lastBox().buttons, ui::Buttons::Ok);
         EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Cannot divide by "))) << lastBox().text.toStdString();
@@ -257,17 +257,17 @@ TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
     dialogs.clear();
     type("multtxt", QStringLiteral("  "));
     type("divtxt", QString());
-    press("gocmd", "dietadd");
-    press("go2cmd", "dietadd");
+    trigger("gocmd", "dietadd");
+    trigger("go2cmd", "dietadd");
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(EditorTest, LinkButtonsOpenTheirPagesInTheBrowser)
 {
     Browser browser;
-    press("addcmd");
-    press("SSCommand2", "dietadd");
-    press("SSCommand1", "dietadd");
+    trigger("addcmd");
+    trigger("SSCommand2", "dietadd");
+    trigger("SSCommand1", "dietadd");
     EXPECT_EQ(browser.opened, (QList<QUrl>{dietadd::foodLabelsPage(), dietadd::foodAnalysesPage()}));
     EXPECT_EQ(dietadd::foodLabelsPage().host(), QStringLiteral("www.fda.gov"));
     EXPECT_EQ(controlOf<QWidget>("dietadd", "mathframe")->toolTip(),
@@ -276,7 +276,7 @@ TEST_F(EditorTest, LinkButtonsOpenTheirPagesInTheBrowser)
 
 TEST_F(EditorTest, EveryBoxIsNamedByItsLabel)
 {
-    press("addcmd");
+    trigger("addcmd");
     const std::pair<const char*, const char*> named[] = {
         {"foodtxt", "Food"}, {"fattxt", "Fat (g)"}, {"carbtxt", "Carb (g)"}, {"protxt", "Protein (g)"},
         {"caltxt", "Calories"}, {"servingtxt", "Serving size"}, {"multtxt", "Multiply by:"}, {"divtxt", "Divide by:"}};
@@ -294,7 +294,7 @@ TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
     ASSERT_TRUE(other.deleteFood(1).ok());  // the muffin
 
     type("caltxt", QStringLiteral("150"));
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
     EXPECT_FALSE(editorOpen());
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")),
               recordBytes(someFoods[1]) + recordBytes({"Cola", "0", "39", "0", "150", "12 fl oz"}));
@@ -304,7 +304,7 @@ TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
     edit(QStringLiteral("Cola"));
     ASSERT_TRUE(other.deleteFood(2).ok());
     type("caltxt", QStringLiteral("99"));
-    press("savecmd", "dietadd");
+    trigger("savecmd", "dietadd");
     EXPECT_TRUE(editorOpen());
     EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changed or deleted by another program")));
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), recordBytes(someFoods[1]));

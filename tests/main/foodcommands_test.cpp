@@ -24,18 +24,18 @@ protected:
     void askToDelete(ui::Answer answer)
     {
         dialogs.answerNext(answer);
-        press("deletecmd");
+        trigger("deletecmd");
     }
 };
 
 TEST_F(FoodCommandsTest, EditAndDeleteWithoutACurrentFoodSayWhy)
 {
     start();  // an empty database: nothing is current
-    press("editcmd");
+    trigger("editcmd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Select an item to edit."));
     EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
     EXPECT_EQ(openWindow("dietadd"), nullptr);
-    press("deletecmd");
+    trigger("deletecmd");
     EXPECT_EQ(lastBox().text, QStringLiteral("No item selected!"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Oops!"));
     EXPECT_EQ(dialogs.shown().size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(FoodCommandsTest, AfterDeletingTheLastEntryNothingIsCurrent)
     EXPECT_EQ(state->curfood, 0);
     const QByteArray after = fileBytes(QStringLiteral("reze.dat"));
     dialogs.clear();
-    press("deletecmd");
+    trigger("deletecmd");
     EXPECT_EQ(lastBox().text, QStringLiteral("No item selected!"));
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), after);
     EXPECT_EQ(state->foods.foodcount(), int(after.size() / 120));
@@ -123,7 +123,7 @@ TEST_F(SaveAsFoodTest, AppendsTheMealDividedByTheServingsUncut)
 {
     dialogs.typeNext(QStringLiteral("My breakfast"));
     dialogs.typeNext(QStringLiteral("5"));
-    press("saveasfoodcmd");
+    trigger("saveasfoodcmd");
     ASSERT_EQ(dialogs.shown().size(), 3u);
     EXPECT_EQ(dialogs.shown()[0].kind, ui::ScriptedDialogs::Kind::Input);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Enter a name for this entry"));
@@ -144,21 +144,21 @@ TEST_F(SaveAsFoodTest, ThirdsAreCutNotRounded)
 {
     dialogs.typeNext(QStringLiteral("  Spaced "));
     dialogs.typeNext(QStringLiteral(" 3 "));
-    press("saveasfoodcmd");
+    trigger("saveasfoodcmd");
     EXPECT_EQ(foodBytes(3), recordBytes({"  Spaced ", " 8.33", " 17.6", " 1", " 91.6", "1 serving"}));
 }
 
 TEST_F(SaveAsFoodTest, CancelledNameOrRefusedServingsWriteNothing)
 {
     const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
-    press("saveasfoodcmd");  // the name box cancelled
+    trigger("saveasfoodcmd");  // the name box cancelled
     EXPECT_EQ(dialogs.shown().size(), 1u);
 
     for (const char* servings : {"", "abc", "0", "-2", "2 cups"}) {
         dialogs.clear();
         dialogs.typeNext(QStringLiteral("Meal"));
         dialogs.typeNext(QString::fromLatin1(servings));
-        press("saveasfoodcmd");
+        trigger("saveasfoodcmd");
         ASSERT_EQ(dialogs.shown().size(), 3u) << servings;
         EXPECT_EQ(lastBox().kind, ui::ScriptedDialogs::Kind::Message);
         EXPECT_TRUE(lastBox().text.contains(QStringLiteral("greater than 0"))) << lastBox().text.toStdString();
@@ -170,14 +170,14 @@ TEST_F(FoodCommandsTest, SaveAsFoodOnAnEmptyMealAsksNothing)
 {
     writeFoods(sixFoods);
     start();
-    press("saveasfoodcmd");
+    trigger("saveasfoodcmd");
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FoodCommandsTest, NutrientsShowsTheFactsInAWindowOfItsOwn)
 {
     start();
-    press("nuteinfocmd");
+    trigger("nuteinfocmd");
     auto* viewer = window->findChild<ui::HelpViewer*>();
     EXPECT_EQ(viewer, nullptr);  // a window of its own, not a child
     QWidget* facts = openWindow("HelpViewer");
@@ -215,7 +215,7 @@ TEST_F(FoodCommandsTest, WebsiteOpensTheAddressOfTheSettingsFile)
     settings.close();
     Browser browser;
     start();
-    press("websitecmd");
+    trigger("websitecmd");
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/diet"))});
     EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -209,15 +209,13 @@ TEST_F(RemoveTest, RemovingWithNothingSelectedSaysSo)
 TEST_F(RezeTest, SlotAndDateChoiceShowTheirMeal)
 {
     store::MealStore other(dir.path());
-    other.select(today(), 2);
-    ASSERT_TRUE(other.add(store::makeFoodRecord(u"Soup", u"3", u"10", u"4", u"90", u"1 bowl"), u"2").ok());
-    other.select(QDate(2026, 3, 9), 4);
-    ASSERT_TRUE(other.add(store::makeFoodRecord(u"Steak", u"20", u"0", u"40", u"350", u"8 oz"), u"1").ok());
+    ASSERT_TRUE(other.add({today(), 2}, store::makeFoodRecord(u"Soup", u"3", u"10", u"4", u"90", u"1 bowl"), u"2").ok());
+    ASSERT_TRUE(other.add({QDate(2026, 3, 9), 4}, store::makeFoodRecord(u"Steak", u"20", u"0", u"40", u"350", u"8 oz"), u"1").ok());
     writeFoods({{"Peas", "0", "10", "4", "60", "1/2 cup"}});
     start();
 
     control<QComboBox>("Combo1")->setCurrentText(QStringLiteral("Lunch"));
-    EXPECT_EQ(state->meals.mealfile(), QStringLiteral("03062026Lunch"));
+    EXPECT_EQ(state->mealShown.mealfile(), QStringLiteral("03062026Lunch"));
     EXPECT_TRUE(mealEntries().first().startsWith(QStringLiteral(" 2 Soup")));
     EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: 180."));
 
@@ -244,14 +242,13 @@ TEST_F(RezeTest, BeforeStartUpEndsTheCalendarIsIgnored)
     control<ui::MonthCalendar>("MonthView1")->clickDate(QDate(2026, 3, 9));
     EXPECT_EQ(control<QLineEdit>("datetxt")->text(), QString());
     EXPECT_EQ(control<QListWidget>("List2")->count(), 0);
-    EXPECT_EQ(state->meals.mealfile(), QString());
+    EXPECT_EQ(state->mealShown.mealfile(), QString());
 }
 
 TEST_F(RezeTest, DateClickHandledInsideAnotherShowsTheLastDate)
 {
     store::MealStore other(dir.path());
-    other.select(QDate(2026, 3, 10), 0);
-    ASSERT_TRUE(other.add(store::makeFoodRecord(u"Egg", u"5", u"1", u"6", u"78", u"1 large"), u"1").ok());
+    ASSERT_TRUE(other.add({QDate(2026, 3, 10), 0}, store::makeFoodRecord(u"Egg", u"5", u"1", u"6", u"78", u"1 large"), u"1").ok());
     start();
     auto* calendar = control<ui::MonthCalendar>("MonthView1");
     // A second click arrives while the first handler lets pending events run.

@@ -81,7 +81,7 @@ protected:
 
     // Presses a button as a person can: only when it exists, shows and is
     // enabled. `window` is a window of the program by name ("Reze" when null).
-    void press(const char* button, const char* window = nullptr) const
+    void trigger(const char* button, const char* window = nullptr) const
     {
         QWidget* root = window ? openWindow(window) : this->window.get();
         ASSERT_NE(root, nullptr) << window;

@@ -2,6 +2,8 @@
 // the analysis of a clicked food and the double click.
 #include "rezefixture.h"
 
+#include <QAbstractItemModelTester>
+
 #include <QTest>
 
 namespace {
@@ -221,6 +223,26 @@ TEST_F(SearchTest, TheFoodListLooksAsDrawn)
     EXPECT_EQ(control<QPushButton>("gocmd")->isDefault(), true);
     EXPECT_EQ(control<QLabel>("fatlbl")->palette().color(QPalette::WindowText), QColor(0, 64, 0));
     EXPECT_EQ(control<QPlainTextEdit>("Text1")->palette().color(QPalette::Base), QColor(192, 192, 192));
+}
+
+} // namespace
+
+namespace {
+
+// The food list model keeps Qt's model rules through rebuilds, searches and
+// changes of the food database.
+TEST_F(RezeTest, TheFoodListModelKeepsTheModelRules)
+{
+    writeFoods({{"Apple", "0", "25", "0", "95", "1 medium"}, {"Bread", "1", "13", "3", "75", "1 slice"}});
+    start();
+    QAbstractItemModelTester tester(control<QListView>("List1")->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    control<QLineEdit>("searchtxt")->setText(QStringLiteral("b"));
+    control<QLineEdit>("searchtxt")->clear();
+    control<QLineEdit>("Text2")->setText(QStringLiteral("pp"));
+    click("gocmd");
+    click("clearcmd");
+    EXPECT_EQ(foodEntries().size(), 2);
 }
 
 } // namespace

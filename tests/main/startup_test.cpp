@@ -2,6 +2,11 @@
 #include "rezefixture.h"
 
 #include "ui/indicatorlight.h"
+#include "unprivileged.h"
+
+#include "store/mealstore.h"
+
+#include <sys/stat.h>
 
 #include <QTest>
 #include <QTimer>
@@ -30,7 +35,7 @@ TEST_F(RezeTest, FirstRunShowsAnEmptyWindowAndCreatesTheFoodDatabase)
     EXPECT_TRUE(control<QLineEdit>("datetxt")->isReadOnly());
     EXPECT_EQ(control<QLineEdit>("datetxt")->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(mealEntries(), QStringList{QStringLiteral("(No foods found)")});
-    EXPECT_EQ(state->meals.mealfile(), QStringLiteral("03062026Breakfast"));
+    EXPECT_EQ(state->mealShown.mealfile(), QStringLiteral("03062026Breakfast"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("03062026Breakfast"))));
     EXPECT_EQ(caption("fatlbl"), QStringLiteral("Fat: "));
     EXPECT_EQ(caption("carblbl"), QStringLiteral("Carb:"));
@@ -227,6 +232,51 @@ TEST_F(RezeTest, NoCaptionLosesACharacterAtItsWidestValue)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
             << name << " \"" << label->text().toStdString() << "\" in " << label->contentsRect().width() << " pixels";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RezeTest, AReadOnlyFoodDatabaseIsShownAndEveryChangeRefused)
+{
+    writeFoods(someFoods);
+    Unprivileged::openUp(dir.path());
+    ::chmod(QFile::encodeName(path(QStringLiteral("reze.dat"))).constData(), 0444);
+    const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
+    Unprivileged nobody;
+    start();
+    EXPECT_EQ(foodNames().size(), 3);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("reze.dat"))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changes cannot be saved")));
+
+    dialogs.answerNext(ui::Answer::Yes);
+    trigger("deletecmd");
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("not changed"))) << lastBox().text.toStdString();
+    EXPECT_EQ(foodNames().size(), 3);
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), before);
+}
+
+TEST_F(RezeTest, AFoodDatabaseThatCannotBeOpenedIsNotShownAsAnEmptyOne)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("reze.dat"));  // a folder where the file belongs
+    start();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Cannot "))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("cannot be shown")));
+}
+
+TEST_F(RezeTest, ChoosingTheSlotShownReadsItsMealAgain)
+{
+    writeFoods(someFoods);
+    start();
+    store::MealStore other(dir.path());
+    ASSERT_TRUE(other.add({today(), 0}, store::makeFoodRecord(u"Tea", u"0", u"0", u"0", u"2", u"1 cup"), u"1").ok());
+    auto* slotBox = control<QComboBox>("Combo1");
+    emit slotBox->activated(slotBox->currentIndex());  // Breakfast, picked again
+    EXPECT_EQ(mealEntries().size(), 1);
+    EXPECT_TRUE(mealEntries().first().contains(QStringLiteral("Tea")));
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "store/foodtexts.h"
 
 #include "testfiles.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -214,6 +216,85 @@ TEST_F(FoodDatabaseTest, ListOrderAfterChangesMatchesAFreshOpen)
     EXPECT_EQ(db.makelist({}, {}), fresh.makelist({}, {}));
     EXPECT_EQ(db.makelist(QStringLiteral("A"), {}), fresh.makelist(QStringLiteral("A"), {}));
     EXPECT_EQ(db.makelist({}, QStringLiteral("CLAIR")), fresh.makelist({}, QStringLiteral("CLAIR")));
+}
+
+}  // namespace
+
+namespace {
+
+// A half-written record at the end is covered by the next append.
+TEST_F(FoodDatabaseTest, AppendGoesOverAPartialRecord)
+{
+    storetest::writeBytes(path(), storetest::bytesOf(food("A")) + storetest::bytesOf(food("B")) + QByteArray(50, 'x'));
+    ASSERT_TRUE(db.open(path()).ok());
+    ASSERT_TRUE(db.appendFood(food("C")).ok());
+    const QByteArray bytes = storetest::readBytes(path());
+    ASSERT_EQ(bytes.size(), 360);
+    EXPECT_EQ(bytes.mid(240), storetest::bytesOf(food("C")));
+    EXPECT_EQ(names(db.makelist({}, {})), (QStringList{"A", "B", "C"}));
+    store::FoodDatabase fresh;
+    ASSERT_TRUE(fresh.open(path()).ok());
+    EXPECT_EQ(fresh.foodcount(), 3);
+}
+
+// The list is ordered by the whole entry: a name, then its serving.
+TEST_F(FoodDatabaseTest, SameNameListsByServing)
+{
+    storetest::writeBytes(path(), storetest::bytesOf(food("Milk", "1", "1", "1", "1", "2 cups")) +
+                                      storetest::bytesOf(food("Milk", "1", "1", "1", "1", "1 cup")));
+    ASSERT_TRUE(db.open(path()).ok());
+    EXPECT_EQ(db.makelist({}, {}), (std::vector<int>{2, 1}));
+    ASSERT_TRUE(db.appendFood(food("Milk", "1", "1", "1", "1", "1 pint")).ok());
+    ASSERT_TRUE(db.appendFood(food("Milk", "1", "1", "1", "1", "1 cup")).ok());
+    EXPECT_EQ(db.makelist({}, {}), (std::vector<int>{2, 4, 3, 1}));
+}
+
+class ReadOnlyFoods : public FoodDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        Unprivileged::openUp(dir.path());
+        storetest::writeBytes(path(), storetest::bytesOf(food("A")) + storetest::bytesOf(food("B")));
+    }
+};
+
+TEST_F(ReadOnlyFoods, AFileThatCannotBeWrittenIsReadAndEveryChangeRefused)
+{
+    ::chmod(QFile::encodeName(path()).constData(), 0444);
+    const QByteArray before = storetest::readBytes(path());
+    Unprivileged nobody;
+    ASSERT_TRUE(db.open(path()).ok());
+    EXPECT_EQ(db.foodcount(), 2);
+    EXPECT_EQ(names(db.makelist({}, {})), (QStringList{"A", "B"}));
+    EXPECT_TRUE(db.readOnlyReason().contains("reze.dat")) << db.readOnlyReason().toStdString();
+
+    const store::FoodRecord a = food("A");
+    for (const store::Status& refused :
+         {db.appendFood(food("C")), db.writeFood(1, food("Z")), db.writeFood(1, food("Z"), &a), db.deleteFood(1)}) {
+        EXPECT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.message().contains("cannot be changed") || refused.message().contains("not changed"))
+            << refused.message().toStdString();
+    }
+    EXPECT_EQ(storetest::readBytes(path()), before);
+    EXPECT_EQ(db.foodcount(), 2);
+}
+
+TEST_F(ReadOnlyFoods, AFolderThatCannotBeWrittenIsTold)
+{
+    ::chmod(QFile::encodeName(path()).constData(), 0666);
+    Unprivileged::openUp(dir.path(), 0555);
+    Unprivileged nobody;
+    ASSERT_TRUE(db.open(path()).ok());
+    EXPECT_TRUE(db.readOnlyReason().contains("folder")) << db.readOnlyReason().toStdString();
+    const QByteArray before = storetest::readBytes(path());
+    EXPECT_FALSE(db.deleteFood(1).ok());  // no room for the new file beside it
+    EXPECT_EQ(storetest::readBytes(path()), before);
+}
+
+TEST_F(FoodDatabaseTest, AWritableDatabaseHasNoReadOnlyReason)
+{
+    openWith({"A"});
+    EXPECT_EQ(db.readOnlyReason(), QString());
 }
 
 }  // namespace

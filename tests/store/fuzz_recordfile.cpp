@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     store::MealStore meals(dir.path());
-    meals.select(QDate(2026, 3, 6), 4);
-    writeFile(meals.mealPath(), data, size);
+    const store::MealId dinner{QDate(2026, 3, 6), 4};
+    writeFile(meals.mealPath(dinner), data, size);
     store::Meal meal;
-    (void)meals.load(meal);
+    (void)meals.load(dinner, meal);
     const store::MealDisplay shown = store::mealDisplay(meal);
     if (shown.entries.isEmpty())
         std::abort();
     if (meal.records.size() > 1)
-        (void)meals.remove(0);
+        (void)meals.remove(dinner, 0);
     return 0;
 }

@@ -19,26 +19,27 @@ constexpr int kDinner = 4;
 
 class MealStoreTest : public testing::Test {
 protected:
-    MealStoreTest() : meals(dir.path()) { meals.select(kMarch6, kDinner); }
+    MealStoreTest() : meals(dir.path()) {}
 
     QString file(const char* name = "03062026Dinner") const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
 
     store::Meal load()
     {
         store::Meal meal;
-        EXPECT_TRUE(meals.load(meal).ok());
+        EXPECT_TRUE(meals.load(dinner, meal).ok());
         return meal;
     }
 
     QTemporaryDir dir;
     store::MealStore meals;
+    const store::MealId dinner{kMarch6, kDinner};
     const store::FoodRecord bread = food("Bread", "5", "20", "3", "120");
 };
 
 TEST_F(MealStoreTest, TheDinnerOfSixthMarch)
 {
-    ASSERT_TRUE(meals.add(bread, u"2").ok());
-    EXPECT_EQ(meals.mealfile(), "03062026Dinner");
+    ASSERT_TRUE(meals.add(dinner, bread, u"2").ok());
+    EXPECT_EQ(dinner.mealfile(), "03062026Dinner");
     const QByteArray bytes = storetest::readBytes(file());
     ASSERT_EQ(bytes.size(), 208);
     EXPECT_EQ(bytes.mid(0, 10), "Dinner    ");
@@ -66,7 +67,7 @@ TEST_F(MealStoreTest, TheDinnerOfSixthMarch)
 TEST_F(MealStoreTest, ServingsAnswersReadBackAsGiven)
 {
     for (const char16_t* answer : {u"1.5", u"100", u".25", u"0.5", u"1"})
-        ASSERT_TRUE(meals.add(bread, answer).ok());
+        ASSERT_TRUE(meals.add(dinner, bread, answer).ok());
     const QByteArray bytes = storetest::readBytes(file());
     QStringList fields;
     for (int i = 0; i < 5; ++i)
@@ -77,8 +78,8 @@ TEST_F(MealStoreTest, ServingsAnswersReadBackAsGiven)
 
 TEST_F(MealStoreTest, RefusedServingsWriteNothing)
 {
-    for (const char16_t* answer : {u"12.5", u"1000", u"abc", u"", u"1,5"}) {
-        const store::Status status = meals.add(bread, answer);
+    for (const char16_t* answer : {u"12.5", u"1000", u"abc", u"", u"1,5", u"0", u"-1", u"-.5", u" 0.0 ", u"-0"}) {
+        const store::Status status = meals.add(dinner, bread, answer);
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(status.message().isEmpty());
     }
@@ -95,15 +96,15 @@ TEST_F(MealStoreTest, RemoveKeepsEveryOtherRecordByteForByte)
         bytes += record;
     }
     storetest::writeBytes(file(), bytes);
-    ASSERT_TRUE(meals.remove(1).ok());
+    ASSERT_TRUE(meals.remove(dinner, 1).ok());
     EXPECT_EQ(storetest::readBytes(file()), bytes.mid(0, 208) + bytes.mid(416));
     EXPECT_FALSE(QFile::exists(file() + ".new"));
 }
 
 TEST_F(MealStoreTest, RemovingTheOnlyEntryEmptiesThenLoadDeletes)
 {
-    ASSERT_TRUE(meals.add(bread, u"1").ok());
-    ASSERT_TRUE(meals.remove(0).ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"1").ok());
+    ASSERT_TRUE(meals.remove(dinner, 0).ok());
     EXPECT_EQ(QFileInfo(file()).size(), 0);
     EXPECT_TRUE(load().empty);
     EXPECT_FALSE(QFile::exists(file()));
@@ -115,30 +116,30 @@ TEST_F(MealStoreTest, RemovingTheOnlyEntryEmptiesThenLoadDeletes)
 
 TEST_F(MealStoreTest, RemoveOfAPositionThatNamesNothingIsRefused)
 {
-    ASSERT_TRUE(meals.add(bread, u"1").ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"1").ok());
     const QByteArray before = storetest::readBytes(file());
-    EXPECT_FALSE(meals.remove(1).ok());
-    EXPECT_FALSE(meals.remove(-1).ok());
+    EXPECT_FALSE(meals.remove(dinner, 1).ok());
+    EXPECT_FALSE(meals.remove(dinner, -1).ok());
     EXPECT_EQ(storetest::readBytes(file()), before);
 }
 
 TEST_F(MealStoreTest, PartialRecordIsNeverReadNorDestroyed)
 {
-    ASSERT_TRUE(meals.add(bread, u"1").ok());
-    ASSERT_TRUE(meals.add(bread, u"2").ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"1").ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"2").ok());
     QByteArray bytes = storetest::readBytes(file()) + QByteArray(84, 'z');
     storetest::writeBytes(file(), bytes);
     const store::Meal meal = load();
     EXPECT_EQ(meal.records.size(), 2u);
     EXPECT_EQ(meal.totals.fat, 15);
     EXPECT_EQ(storetest::readBytes(file()), bytes);
-    ASSERT_TRUE(meals.remove(0).ok());
+    ASSERT_TRUE(meals.remove(dinner, 0).ok());
     EXPECT_EQ(storetest::readBytes(file()), bytes.mid(208));
 }
 
 TEST_F(MealStoreTest, BlankServingsCountZero)
 {
-    ASSERT_TRUE(meals.add(bread, u"1").ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"1").ok());
     QByteArray bytes = storetest::readBytes(file());
     bytes.replace(105, 3, "   ");
     storetest::writeBytes(file(), bytes);
@@ -184,6 +185,24 @@ TEST(MealSlots, BothSpellingsNameTheSameFile)
         EXPECT_EQ(store::slotIndex(store::slotName(slot)), slot);
     }
     EXPECT_EQ(store::dateBoxText(kMarch6), "03/06/26");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MealDisplay, ServingsThatFillTheirFieldAreSpacedFromTheName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" 2 ", " 2 Butter"}, {"1.5", "1.5 Butter"}, {".25", ".25 Butter"}, {"100", "100 Butter"}, {"12 ", "12 Butter"}};
+    for (const auto& [servings, entry] : cases) {
+        store::MealRecord record;
+        store::setFieldBytes(record.servings, servings);
+        store::setField(record.name, u"Butter");
+        EXPECT_EQ(store::mealEntryText(record), QString::fromLatin1(entry).leftJustified(3 + 65 + (servings[2] != ' ')))
+            << servings;
+        EXPECT_EQ(store::fieldBytes(record.servings), servings);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "testfiles.h"
 #include "tooltest.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,8 @@ TEST_F(DataTool, BadInputIsRefusedWithOneLineAndNothingWritten)
         {"servings not a number", {"add", "03062026", "Dinner", "1", "two"}},
         {"servings that do not fit", {"add", "03062026", "Dinner", "1", "12.5"}},
         {"servings 1000", {"add", "03062026", "Dinner", "1", "1000"}},
+        {"servings 0", {"add", "03062026", "Dinner", "1", "0"}},
+        {"servings below 0", {"add", "03062026", "Dinner", "1", "-1"}},
         {"position past the end", {"remove", "03062026", "Dinner", "1"}},
         {"position not a number", {"remove", "03062026", "Dinner", "x"}},
         {"remove from a meal without file", {"remove", "03072026", "Dinner", "0"}},
@@ -288,6 +291,35 @@ TEST(DataToolFiles, BuildsTheReferenceFile)
     const storetest::ToolRun relative = runTool({"-C", other.path(), "build-reference", QStringLiteral(USDA_DIR), "ref.dlm"});
     ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
     EXPECT_EQ(storetest::readBytes(QDir(other.path()).filePath("ref.dlm")), storetest::readBytes(out));
+}
+
+}  // namespace
+
+namespace {
+
+// A database the user may not write: the commands that read work, and every
+// change is refused with the reason.
+TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
+{
+    QTemporaryDir dir;
+    Unprivileged::openUp(dir.path());
+    const QString foods = QDir(dir.path()).filePath("reze.dat");
+    storetest::writeBytes(foods, storetest::bytesOf(storetest::food("A")) + storetest::bytesOf(storetest::food("B")));
+    ::chmod(QFile::encodeName(foods).constData(), 0444);
+    const QByteArray before = storetest::readBytes(foods);
+
+    Unprivileged nobody;
+    const storetest::ToolRun listed = runTool({"-C", dir.path(), "foods"});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.count('\n'), 2);
+    for (const QStringList& change : {QStringList{"add-food", "C", "1", "1", "1", "1", "x"},
+                                      QStringList{"delete-food", "1"},
+                                      QStringList{"edit-food", "1", "Z", "1", "1", "1", "1", "x"}}) {
+        const storetest::ToolRun r = runTool(QStringList{"-C", dir.path()} + change);
+        EXPECT_EQ(r.status, 2) << change.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("reze.dat")) << r.err.toStdString();
+    }
+    EXPECT_EQ(storetest::readBytes(foods), before);
 }
 
 }  // namespace

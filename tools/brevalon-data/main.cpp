@@ -224,9 +224,9 @@ public:
     void meal(const QStringList& args)
     {
         expectArguments(args, 2, "meal MMDDYYYY SLOT");
-        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        const store::MealId id{parseDate(args[0]), parseSlot(args[1])};
         store::Meal meal;
-        check(meals_.load(meal));
+        check(meals_.load(id, meal));
         const store::MealDisplay shown = store::mealDisplay(meal);
         for (const QString& entry : shown.entries)
             print(entry);
@@ -240,21 +240,21 @@ public:
     void add(const QStringList& args)
     {
         expectArguments(args, 4, "add MMDDYYYY SLOT RECORD SERVINGS");
-        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        const store::MealId id{parseDate(args[0]), parseSlot(args[1])};
         openFoods();
-        check(meals_.add(db_.readFood(recordNumber(args[2])), args[3]));
+        check(meals_.add(id, db_.readFood(recordNumber(args[2])), args[3]));
     }
 
     void remove(const QStringList& args)
     {
         expectArguments(args, 3, "remove MMDDYYYY SLOT POSITION");
-        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        const store::MealId id{parseDate(args[0]), parseSlot(args[1])};
         const auto position = wholeNumber(args[2]);
         if (!position || *position > INT32_MAX)
             refuse(QStringLiteral("\"%1\" is not a position (0 for the first entry)").arg(args[2]));
-        if (!QFileInfo::exists(meals_.mealPath()))
-            refuse(QStringLiteral("the meal %1 holds no foods").arg(meals_.mealfile()));
-        check(meals_.remove(static_cast<int>(*position)));
+        if (!QFileInfo::exists(meals_.mealPath(id)))
+            refuse(QStringLiteral("the meal %1 holds no foods").arg(id.mealfile()));
+        check(meals_.remove(id, static_cast<int>(*position)));
     }
 
     void addFood(const QStringList& args)
@@ -284,16 +284,16 @@ public:
     void saveAsFood(const QStringList& args)
     {
         expectArguments(args, 4, "save-as-food MMDDYYYY SLOT NAME SERVINGS");
-        meals_.select(parseDate(args[0]), parseSlot(args[1]));
+        const store::MealId id{parseDate(args[0]), parseSlot(args[1])};
         if (args[2].isEmpty())
             refuse(QStringLiteral("a name for the new food is required"));
         const std::optional<double> servings = store::servingsProvided(args[3]);
         if (!servings)
             refuse(store::servingsProvidedRefusal(args[3]));
         store::Meal meal;
-        check(meals_.load(meal));
+        check(meals_.load(id, meal));
         if (meal.records.empty())
-            refuse(QStringLiteral("the meal %1 holds no foods").arg(meals_.mealfile()));
+            refuse(QStringLiteral("the meal %1 holds no foods").arg(id.mealfile()));
         check(db_.open(foodsPath()));
         check(db_.appendFood(store::mealAsFood(meal.totals, args[2], *servings)));
         print(args[2] + QStringLiteral(" entered in foods database."));
