@@ -136,11 +136,15 @@ TEST_F(Accessibility, AMealEntrySelectedThroughTheInterfaceIsTheOneRemoved)
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
     ASSERT_EQ(view->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), list->item(0)->text());
 
+    ASSERT_EQ(mealEntries().size(), 2);
+    const QString butter = mealEntries().at(0);
+    ASSERT_TRUE(butter.contains(QStringLiteral("Butter"))) << butter.toStdString();
+
+    const std::size_t boxes = dialogs.shown().size();
     selectThroughAccessibility(list, 1);
     click("deletemealitemcmd");
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().back().text.toStdString();
-    ASSERT_EQ(mealEntries().size(), 1);
-    EXPECT_TRUE(mealEntries().front().startsWith(QStringLiteral("Butter")));
+    EXPECT_EQ(dialogs.shown().size(), boxes) << dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(mealEntries(), QStringList{butter});
 }
 
 TEST_F(Accessibility, AFoodSelectedThroughTheInterfaceIsTheCurrentFood)
@@ -171,13 +175,13 @@ TEST_F(Accessibility, EveryControlOfTheOtherWindowsHasAName)
     }
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
-        press(w.button);
+        trigger(w.button);
         QWidget* shown = openWindow(w.window);
         ASSERT_NE(shown, nullptr);
         const Reached reached = reach(shown);
         EXPECT_EQ(reached.unnamed.join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_FALSE(reached.names.isEmpty());
-        press(w.closer, w.window);
+        trigger(w.closer, w.window);
     }
 }
 
