@@ -2,13 +2,14 @@
 // reference food file once, and told about in plain words when it cannot be.
 #include "datadirectory.h"
 
+#include "unprivileged.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -74,16 +75,18 @@ TEST_F(DataDirectory, ProblemsAreToldAndLeaveNoHalfFile)
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/bvuninst.dlm")));
 }
 
-TEST_F(DataDirectory, AReadOnlyFolderIsToldAndLeftEmpty)
+TEST_F(DataDirectory, AFolderThatCannotBeWrittenIsToldAndLeftEmpty)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop root";
-    const QString readOnly = dir.filePath(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkdir(readOnly));
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_TRUE(setup::prepareDataDirectory(readOnly, reference)
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    Unprivileged::openUp(dir.path());
+    Unprivileged::openUp(locked, 0555);
+    Unprivileged nobody;
+    EXPECT_TRUE(setup::prepareDataDirectory(locked, reference)
                     .contains(QStringLiteral("could not copy its reference food list")));
-    EXPECT_EQ(QDir(readOnly).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(setup::prepareDataDirectory(locked + QStringLiteral("/brevalon"), reference)
+                    .contains(QStringLiteral("could not create its data folder")));
+    EXPECT_EQ(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace
