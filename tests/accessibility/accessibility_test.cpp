@@ -149,6 +149,8 @@ TEST_F(Accessibility, AMealEntrySelectedThroughTheInterfaceIsTheOneRemoved)
 
 TEST_F(Accessibility, AFoodSelectedThroughTheInterfaceIsTheCurrentFood)
 {
+    QAccessibleInterface* foods = QAccessible::queryAccessibleInterface(control<QListView>("List1"));
+    EXPECT_EQ(foods->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), foodEntries().at(1));
     selectThroughAccessibility(control<QListView>("List1"), 1);
     EXPECT_EQ(state->curfood, 2);  // Butter, record 2
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains(QStringLiteral("Fat(g): 11")));
