@@ -5,12 +5,16 @@ SAN   ?= build-san
 # Seconds each fuzz target runs under `make fuzz` (`make test` gives each 10).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build build-san check check-san fuzz clean
+.PHONY: run test package setup build build-san check check-san fuzz clean
 
 run: setup build
 	scripts/run-brevalon $(BUILD)
 
 test: setup build check build-san check-san
+
+# A Debian package of the installed layout: $(BUILD)/brevalon_<version>_<arch>.deb
+package: setup build
+	cd $(BUILD) && cpack -G DEB
 
 setup:
 	scripts/setup

@@ -38,9 +38,9 @@ endfunction()
 
 # A GoogleTest executable of ours, registered with CTest. QT gives it the
 # test main that makes a QApplication (tests/support) instead of GoogleTest's.
-# brevalon_test(NAME [QT] SOURCES ... LIBS ... [LABELS ...])
+# brevalon_test(NAME [QT] SOURCES ... LIBS ... [LABELS ...] [PROPERTIES name value ...])
 function(brevalon_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   brevalon_warnings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -55,6 +55,7 @@ function(brevalon_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  list(APPEND props ${T_PROPERTIES})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 

@@ -20,6 +20,7 @@ bool ControlWidget::create(REFCLSID clsid, const std::vector<std::uint8_t>& stat
         host_.close();
         return false;
     }
+    nameFromText();
     update();
     return true;
 }
@@ -28,6 +29,8 @@ bool ControlWidget::put(DISPID id, const VARIANT& value)
 {
     if (!host_.created() || FAILED(host_.put(id, value)))
         return false;
+    if (id == DISPID_TEXT)
+        nameFromText();
     update();
     return true;
 }
@@ -38,6 +41,15 @@ com::Variant ControlWidget::get(DISPID id) const
     if (host_.created())
         (void)host_.get(id, value.ptr());
     return value;
+}
+
+void ControlWidget::nameFromText()
+{
+    const com::Variant text = get(DISPID_TEXT);
+    if (text.vt == VT_BSTR) {
+        const std::u16string_view chars = com::view(text.bstrVal);
+        setAccessibleName(QStringView(chars.data(), qsizetype(chars.size())).toString().trimmed());
+    }
 }
 
 void ControlWidget::paintEvent(QPaintEvent*)

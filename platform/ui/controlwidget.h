@@ -5,6 +5,8 @@
 // A control that cannot be created (its module is not registered, or it
 // refuses the stored state) leaves the widget empty; every later call then
 // fails quietly, so a window can carry on without it.
+//
+// Screen readers hear the control's text (its Text property) as its name.
 #pragma once
 
 #include <com/container.h>
@@ -34,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void nameFromText();
+
     com::ControlHost host_;
 };
 

@@ -10,6 +10,24 @@ IndicatorLight::IndicatorLight(QWidget* parent) : QWidget(parent)
     connect(&blink_, &QTimer::timeout, this, &IndicatorLight::toggle);
 }
 
+void IndicatorLight::setWarning(const QString& warning)
+{
+    warning_ = warning;
+    nameState();
+}
+
+void IndicatorLight::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    nameState();
+}
+
+void IndicatorLight::nameState()
+{
+    if (!warning_.isEmpty())
+        setAccessibleName(warning_ + (isHidden() ? QStringLiteral(", not lit") : QStringLiteral(", lit")));
+}
+
 void IndicatorLight::toggle()
 {
     lit_ = !lit_;

@@ -1,5 +1,6 @@
 // The blinking indicator light: bright red when lit, dark red when unlit, no
-// caption. It blinks for as long as it is visible.
+// caption. It blinks for as long as it is visible. Screen readers hear what it
+// warns of and whether it is lit (shown) or not.
 #pragma once
 
 #include <QTimer>
@@ -19,6 +20,11 @@ public:
     bool isBlinking() const { return blink_.isActive(); }
     QColor currentColor() const { return lit_ ? litColor : unlitColor; }
 
+    // What the light warns of, for its accessible name: "<warning>, lit" while
+    // it is shown, "<warning>, not lit" while hidden.
+    void setWarning(const QString& warning);
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -26,9 +32,11 @@ protected:
 
 private:
     void toggle();
+    void nameState();
 
     QTimer blink_;
     bool lit_ = true;
+    QString warning_;
 };
 
 } // namespace ui

@@ -269,11 +269,14 @@ void Reze::addselcmd_click()
 
 void Reze::deletemealitemcmd_click()
 {
-    const int position = List2->currentRow();
-    if (position < 0 || List2->selectedItems().isEmpty()) {
+    // The selected entry, however it was selected: a screen reader selects
+    // one without making it the current row.
+    const QList<QListWidgetItem*> selected = List2->selectedItems();
+    if (selected.isEmpty()) {
         dialogs_.message({.text = QStringLiteral("No item selected!")});
         return;
     }
+    const int position = List2->row(selected.front());
     // The line of an empty meal names no entry: nothing to remove.
     if (mealShownEmpty_)
         return;

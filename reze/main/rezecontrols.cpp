@@ -220,6 +220,29 @@ void Reze::buildControls()
     for (QLabel* total : {callbl, prolbl, carblbl, fatlbl})
         colourText(total, darkGreen);
 
+    // What screen readers call the controls without a caption of their own:
+    // a box by the label beside it, a list by what it holds, a light by what
+    // it warns of. Tool tips are their descriptions.
+    searchlbl->setBuddy(searchtxt);
+    searchtxt->setAccessibleName(searchlbl->text().trimmed());
+    search2txt->setBuddy(Text2);
+    Text2->setAccessibleName(search2txt->text().trimmed());
+    Text2->setAccessibleDescription(QStringLiteral("Lists the foods whose name contains this text, on Go"));
+    Text1->setAccessibleName(QStringLiteral("Analysis of selected food"));
+    List1->setAccessibleName(QStringLiteral("Foods"));
+    List1->setAccessibleDescription(QStringLiteral("Your food database; the highlighted food is the one the commands use"));
+    List2->setAccessibleName(SSPanel3->caption());
+    datetxt->setAccessibleName(QStringLiteral("Meal date"));
+    Combo1->setAccessibleName(QStringLiteral("Meal slot"));
+    MonthView1->setAccessibleName(QStringLiteral("Meal calendar"));
+    clearincrcmd->setAccessibleName(QStringLiteral("Clear incremental search"));
+    clearcmd->setAccessibleName(QStringLiteral("Clear string search"));
+    gocmd->setAccessibleName(QStringLiteral("Go string search"));
+    helpsearchcmd->setAccessibleName(QStringLiteral("Help on string search"));
+    helpsearch2cmd->setAccessibleName(QStringLiteral("Help on incremental search"));
+    LED2->setWarning(QStringLiteral("Carbohydrate over 60 g"));
+    LED1->setWarning(QStringLiteral("Fat over 30 % of calories"));
+
     // The lines and the frame are drawn under every control; the start-up
     // panel lies over everything until the timer hides it.
     Shape1->lower();

@@ -34,7 +34,7 @@ TEST(ImportEndToEnd, FindTwoBlueberriesImportThemAndEatOne)
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(BREVALON_PROGRAM), {});
+    program.start(QStringLiteral(BREVALON_PROGRAM), {QStringLiteral("-C"), dir.path()});
     ASSERT_TRUE(program.waitForStarted());
     const QString main = x.windowNamed(QStringLiteral("Brevalon"));
     ASSERT_FALSE(main.isEmpty());

@@ -75,7 +75,7 @@ protected:
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display.name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // No control module registered: the title labels are left out.
+        // A registry of the test's own, where the program registers the control module.
         env.insert(QStringLiteral("BREVALON_REGISTRY"), dir.filePath(QStringLiteral("registry.reg")));
     }
     void TearDown() override
@@ -117,7 +117,7 @@ protected:
     {
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(dir.path());
-        program.start(QStringLiteral(BREVALON_PROGRAM), {});
+        program.start(QStringLiteral(BREVALON_PROGRAM), {QStringLiteral("-C"), dir.path()});
         if (!program.waitForStarted())
             return {};
         const QString main = windowNamed(QStringLiteral("Brevalon"));

@@ -115,7 +115,7 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
 
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(BREVALON_PROGRAM), {});
+    program.start(QStringLiteral(BREVALON_PROGRAM), {QStringLiteral("-C"), dir.path()});
     ASSERT_TRUE(program.waitForStarted());
     const QString main = windowNamed(QStringLiteral("Brevalon"));
     ASSERT_FALSE(main.isEmpty());
