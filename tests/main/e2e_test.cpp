@@ -1,6 +1,7 @@
 // End to end: the real brevalon on a virtual X server, driven with the mouse
 // and keyboard as a person would, then the meal file it wrote is checked.
 #include "store/foodtexts.h"
+#include "xsession.h"
 #include "testfiles.h"
 #include "store/records.h"
 
@@ -14,58 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-// An Xvfb server on the first free display, for the life of the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The read end may itself be fd 3: close it before the write end
-        // takes that number.
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-        char xvfb[] = "Xvfb", displayfd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
-             size[] = "1024x768x24", nolisten[] = "-nolisten", tcp[] = "tcp";
-        char* argv[] = {xvfb, displayfd, three, screen, zero, size, nolisten, tcp, nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        // Xvfb writes the number and the line end separately, and gives up if
-        // the pipe is closed in between: read the whole line.
-        QByteArray number;
-        char c = 0;
-        while (pid_ > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeFds[0]);
-        if (!number.isEmpty())
-            name_ = QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    ~VirtualDisplay()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const QString& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    QString name_;
-};
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -86,24 +40,9 @@ protected:
         }
     }
 
-    // Runs xdotool and gives what it printed; fails the test on an error.
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        const bool finished = tool.waitForFinished(20000);
-        EXPECT_TRUE(finished && tool.exitCode() == 0)
-            << arguments.join(QLatin1Char(' ')).toStdString() << ": " << tool.readAllStandardError().toStdString();
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& arguments) { return xsession::Xdotool(env).run(arguments); }
     // Waits for the window titled exactly `title`; gives its id.
-    QString windowNamed(const QString& title)
-    {
-        QString id = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
-        return id.section(QLatin1Char('\n'), 0, 0);
-    }
+    QString windowNamed(const QString& title) { return xsession::Xdotool(env).windowNamed(title); }
     // Clicks at a point of the window given in its own pixels.
     void clickAt(const QString& window, int x, int y)
     {
@@ -131,7 +70,7 @@ protected:
         QThread::msleep(300);
     }
 
-    VirtualDisplay display;
+    xsession::VirtualDisplay display;
     QTemporaryDir dir;
     QProcessEnvironment env;
     QProcess program;

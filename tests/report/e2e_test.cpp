@@ -3,7 +3,7 @@
 // saves the page as a PDF file in the documents folder; Close gives the main
 // window back, which then takes a click and a new meal entry.
 #include "pdftext.h"
-#include "virtualdisplay.h"
+#include "xsession.h"
 
 #include "store/foodtexts.h"
 #include "store/records.h"
@@ -40,23 +40,9 @@ protected:
         }
     }
 
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        const bool finished = tool.waitForFinished(20000);
-        EXPECT_TRUE(finished && tool.exitCode() == 0)
-            << arguments.join(QLatin1Char(' ')).toStdString() << ": " << tool.readAllStandardError().toStdString();
-        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-    }
-    QString windowNamed(const QString& title)
-    {
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"),
-                                     QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
-        return ids.section(QLatin1Char('\n'), 0, 0);
-    }
+    QString xdotool(const QStringList& arguments) { return xsession::Xdotool(env).run(arguments); }
+    // Waits for the window titled exactly `title`; gives its id.
+    QString windowNamed(const QString& title) { return xsession::Xdotool(env).windowNamed(title); }
     // The program's visible window of the given size (tool tips are windows
     // too); waits for it.
     QString windowSized(int width, int height)
@@ -89,7 +75,7 @@ protected:
         QThread::msleep(300);
     }
 
-    e2e::VirtualDisplay display;
+    xsession::VirtualDisplay display;
     QTemporaryDir dir;
     QProcessEnvironment env;
     QProcess program;
