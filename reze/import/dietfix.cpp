@@ -2,7 +2,7 @@
 
 #include "dietmod.h"
 #include "pictures.h"
-#include "referencelistmodel.h"
+#include "foodlistmodel.h"
 
 #include "store/fields.h"
 #include "store/foodtexts.h"
@@ -88,7 +88,7 @@ void dietfix::buildControls()
     auto* whatsthiscmd = place(new ui::Button3D(QStringLiteral("What's this?"), this), "whatsthiscmd",
                                twips(120, 120, 1455, 375));
 
-    model_ = new ReferenceListModel(reference_, this);
+    model_ = new FoodListModel(reference_, this);
     List1 = place(new QListView(this), "List1", twips(120, 600, 11040, 5055));
     List1->setModel(model_);
     List1->setUniformItemSizes(true);

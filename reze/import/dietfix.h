@@ -15,7 +15,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class ReferenceListModel;
+class FoodListModel;
 struct dietmod;
 
 namespace ui {
@@ -61,7 +61,7 @@ private:
     ui::Dialogs& dialogs_;
     const ui::Clock& clock_;
     store::ReferenceFoods reference_;
-    ReferenceListModel* model_ = nullptr;
+    FoodListModel* model_ = nullptr;
     // The two search terms, trimmed and in upper case; empty is no filter.
     QString incrterm_;
     QString strterm_;

@@ -14,6 +14,7 @@
 // first when the file changed since it was read.
 
 #include "store/recordfile.h"
+#include "store/foodlist.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -24,7 +25,7 @@
 
 namespace store {
 
-class FoodDatabase {
+class FoodDatabase final : public FoodList {
 public:
     static constexpr const char* kFileName = "reze.dat";
 
@@ -81,10 +82,10 @@ public:
     // numbers of the foods whose upper-case name starts with `incrterm` and
     // contains `strterm` (an empty term is no filter), in list order, that is
     // by entry text without regard to case, ties in record order.
-    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const;
+    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const override;
 
     // The list entry of record `record` (see foodEntryText()).
-    QString entryText(int record) const;
+    QString entryText(int record) const override;
 
     // Bytes of memory held for the database.
     std::size_t memoryBytes() const;

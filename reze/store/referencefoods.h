@@ -7,6 +7,7 @@
 // Load reads it whole and computes its list order once, so that rebuilding
 // the list for a search reads nothing and sorts nothing.
 
+#include "store/foodlist.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -17,7 +18,7 @@
 
 namespace store {
 
-class ReferenceFoods {
+class ReferenceFoods final : public FoodList {
 public:
     static constexpr const char* kFileName = "bvuninst.dlm";
 
@@ -33,13 +34,13 @@ public:
     FoodRecord food(int record) const;
 
     // The list entry: name as stored, one space, serving as stored.
-    QString entryText(int record) const;
+    QString entryText(int record) const override;
 
     // The record numbers of the foods whose name, in upper case, starts with
     // `incrterm` and contains `strterm` (terms as searchTerm() makes them; an
     // empty term is no filter), in list order: by entry text without regard
     // to case, ties in record order.
-    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const;
+    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const override;
 
     // Bytes of memory held for the list.
     std::size_t memoryBytes() const;

@@ -1,8 +1,8 @@
 #include "foodlistmodel.h"
 
-#include "store/fooddatabase.h"
+#include "store/foodlist.h"
 
-FoodListModel::FoodListModel(const store::FoodDatabase& foods, QObject* parent)
+FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent)
     : QAbstractListModel(parent), foods_(foods)
 {
 }
@@ -10,7 +10,7 @@ FoodListModel::FoodListModel(const store::FoodDatabase& foods, QObject* parent)
 void FoodListModel::rebuild(const QString& incrterm, const QString& strterm)
 {
     beginResetModel();
-    records_ = foods_.isOpen() ? foods_.makelist(incrterm, strterm) : std::vector<int>{};
+    records_ = foods_.makelist(incrterm, strterm);
     endResetModel();
 }
 

@@ -1,6 +1,7 @@
-// The reference food list as a model: one row per listed food, in list order.
-// The text of a row is its entry; the item value (Qt::UserRole) is its record
-// number in the reference file. A rebuild is one model reset.
+// A list of foods as a model: one row per listed food, in list order. The
+// text of a row is its entry; the item value (Qt::UserRole) is its record
+// number. A rebuild is one model reset. The main window lists the food
+// database through it, the import window the reference foods.
 #pragma once
 
 #include <QAbstractListModel>
@@ -8,15 +9,15 @@
 #include <vector>
 
 namespace store {
-class ReferenceFoods;
+class FoodList;
 }
 
-class ReferenceListModel final : public QAbstractListModel {
+class FoodListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int RecordRole = Qt::UserRole;
 
-    explicit ReferenceListModel(const store::ReferenceFoods& foods, QObject* parent = nullptr);
+    explicit FoodListModel(const store::FoodList& foods, QObject* parent = nullptr);
 
     // Lists the foods that pass both search terms.
     void rebuild(const QString& incrterm, const QString& strterm);
@@ -27,6 +28,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    const store::ReferenceFoods& foods_;
+    const store::FoodList& foods_;
     std::vector<int> records_;
 };
