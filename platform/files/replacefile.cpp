@@ -8,11 +8,9 @@
 #include <unistd.h>
 
 namespace files {
-namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+bool writeAll(int fd, std::string_view bytes, long long offset)
 {
-    off_t offset = 0;
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0) {
@@ -25,6 +23,8 @@ bool writeAll(int fd, std::string_view bytes)
     }
     return true;
 }
+
+namespace {
 
 // The file a link leads to; `path` itself when it is no link or leads nowhere.
 std::string linkTarget(const std::string& path)

@@ -21,6 +21,10 @@ struct Failure {
 // Writes "<target><tempSuffix>" and renames it over the target of `path`.
 Failure replaceFile(const std::string& path, std::string_view bytes, const std::string& tempSuffix = ".new");
 
+// Writes all of `bytes` at `offset` of the open file; false (errno set) when
+// it cannot.
+bool writeAll(int fd, std::string_view bytes, long long offset = 0);
+
 // Flushes the directory that holds `path`, so that a file just created or
 // renamed there survives a crash.
 void syncDirectoryOf(const std::string& path);

@@ -338,52 +338,7 @@ void FoodDatabase::removeFromOrder(std::uint32_t index, bool renumber)
 
 std::vector<int> FoodDatabase::makelist(const QString& incrterm, const QString& strterm) const
 {
-    const std::string prefix = termBytes(incrterm);
-    const std::string needle = termBytes(strterm);
-    std::vector<int> records;
-    if (prefix.size() > kNameWidth || needle.size() > kNameWidth)
-        return records;
-
-    // The entries whose name starts with the prefix are one run of the order.
-    std::size_t lo = 0;
-    std::size_t hi = order_.size();
-    if (!prefix.empty()) {
-        const auto comparePrefix = [&](std::size_t position) {
-            return std::memcmp(upperName(position), prefix.data(), prefix.size());
-        };
-        std::size_t a = 0, b = order_.size();
-        while (a < b) {
-            const std::size_t mid = a + (b - a) / 2;
-            if (comparePrefix(mid) < 0)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        lo = a;
-        b = order_.size();
-        while (a < b) {
-            const std::size_t mid = a + (b - a) / 2;
-            if (comparePrefix(mid) <= 0)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        hi = a;
-    }
-
-    if (needle.empty()) {
-        records.reserve(hi - lo);
-        for (std::size_t p = lo; p < hi; ++p)
-            records.push_back(static_cast<int>(order_[p]) + 1);
-        return records;
-    }
-
-    std::vector<std::uint32_t> found;
-    findNamesContaining(upperName(lo), hi - lo, kNameWidth, needle, found);
-    records.reserve(found.size());
-    for (std::uint32_t position : found)
-        records.push_back(static_cast<int>(order_[lo + position]) + 1);
-    return records;
+    return listedRecords(upper_.data(), order_, kNameWidth, termBytes(incrterm), termBytes(strterm));
 }
 
 QString FoodDatabase::entryText(int record) const

@@ -99,4 +99,41 @@ void findNamesContaining(const char* names, std::size_t count, std::size_t width
     scanBlock(scan);
 }
 
+std::vector<int> listedRecords(const char* upper, const std::vector<std::uint32_t>& order, std::size_t width,
+                               std::string_view prefix, std::string_view needle)
+{
+    std::vector<int> records;
+    if (prefix.size() > width || needle.size() > width)
+        return records;
+
+    // The names that start with the prefix are one run of the list order.
+    const auto firstAfter = [&](bool orEqual) {
+        std::size_t a = 0, b = order.size();
+        while (a < b) {
+            const std::size_t mid = a + (b - a) / 2;
+            const int c = std::memcmp(upper + mid * width, prefix.data(), prefix.size());
+            if (orEqual ? c <= 0 : c < 0)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        return a;
+    };
+    const std::size_t lo = prefix.empty() ? 0 : firstAfter(false);
+    const std::size_t hi = prefix.empty() ? order.size() : firstAfter(true);
+
+    if (needle.empty()) {
+        records.reserve(hi - lo);
+        for (std::size_t p = lo; p < hi; ++p)
+            records.push_back(static_cast<int>(order[p]) + 1);
+        return records;
+    }
+    std::vector<std::uint32_t> found;
+    findNamesContaining(upper + lo * width, hi - lo, width, needle, found);
+    records.reserve(found.size());
+    for (std::uint32_t position : found)
+        records.push_back(static_cast<int>(order[lo + position]) + 1);
+    return records;
+}
+
 }  // namespace store

@@ -37,21 +37,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, std::string_view bytes, long long offset)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
-}
-
 }  // namespace
 
 void syncDirectoryOf(const QString& path)
@@ -133,7 +118,7 @@ Status replaceFile(const QString& path, std::string_view bytes)
 
 Status writeAt(int fd, const QString& path, long long offset, std::string_view bytes)
 {
-    if (!writeAll(fd, bytes, offset) || ::fdatasync(fd) != 0)
+    if (!files::writeAll(fd, bytes, offset) || ::fdatasync(fd) != 0)
         return Status::refused(systemErrorText(QStringLiteral("Cannot write"), path, errno));
     return Status::done();
 }

@@ -85,47 +85,7 @@ QString ReferenceFoods::entryText(int record) const
 
 std::vector<int> ReferenceFoods::makelist(const QString& incrterm, const QString& strterm) const
 {
-    const std::string prefix = termBytes(incrterm);
-    const std::string needle = termBytes(strterm);
-    std::vector<int> records;
-    if (prefix.size() > kNameWidth || needle.size() > kNameWidth)
-        return records;
-
-    // The names that start with the prefix are one run of the list order.
-    std::size_t lo = 0;
-    std::size_t hi = order_.size();
-    if (!prefix.empty()) {
-        const auto before = [&](std::size_t position, bool orEqual) {
-            const int c = std::memcmp(upperName(position), prefix.data(), prefix.size());
-            return orEqual ? c <= 0 : c < 0;
-        };
-        const auto firstNot = [&](bool orEqual) {
-            std::size_t a = 0, b = order_.size();
-            while (a < b) {
-                const std::size_t mid = a + (b - a) / 2;
-                if (before(mid, orEqual))
-                    a = mid + 1;
-                else
-                    b = mid;
-            }
-            return a;
-        };
-        lo = firstNot(false);
-        hi = firstNot(true);
-    }
-
-    if (needle.empty()) {
-        records.reserve(hi - lo);
-        for (std::size_t p = lo; p < hi; ++p)
-            records.push_back(static_cast<int>(order_[p]) + 1);
-        return records;
-    }
-    std::vector<std::uint32_t> found;
-    findNamesContaining(upperName(lo), hi - lo, kNameWidth, needle, found);
-    records.reserve(found.size());
-    for (std::uint32_t position : found)
-        records.push_back(static_cast<int>(order_[lo + position]) + 1);
-    return records;
+    return listedRecords(upper_.data(), order_, kNameWidth, termBytes(incrterm), termBytes(strterm));
 }
 
 std::size_t ReferenceFoods::memoryBytes() const

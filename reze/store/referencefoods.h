@@ -47,7 +47,6 @@ public:
 
 private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
-    const char* upperName(std::size_t position) const { return upper_.data() + position * kNameWidth; }
 
     int count_ = 0;
     std::string image_;                 // the file as read
