@@ -298,7 +298,8 @@ TEST(DataToolFiles, BuildsTheReferenceFile)
 namespace {
 
 // A database the user may not write: the commands that read work, and every
-// change is refused with the reason.
+// change is refused with the reason. As root, the tool runs as "nobody"
+// (setpriv), since permission bits do not stop root.
 TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
 {
     QTemporaryDir dir;
@@ -308,14 +309,26 @@ TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
     ::chmod(QFile::encodeName(foods).constData(), 0444);
     const QByteArray before = storetest::readBytes(foods);
 
-    Unprivileged nobody;
-    const storetest::ToolRun listed = runTool({"-C", dir.path(), "foods"});
+    const auto runAsUser = [&](const QStringList& args) {
+        if (::geteuid() != 0)
+            return runTool(QStringList{"-C", dir.path()} + args);
+        QProcess process;
+        process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             QStringLiteral(BREVALON_DATA_TOOL), "-C", dir.path()} + args);
+        process.waitForFinished(60000);
+        storetest::ToolRun run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    };
+    const storetest::ToolRun listed = runAsUser({"foods"});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out.count('\n'), 2);
     for (const QStringList& change : {QStringList{"add-food", "C", "1", "1", "1", "1", "x"},
                                       QStringList{"delete-food", "1"},
                                       QStringList{"edit-food", "1", "Z", "1", "1", "1", "1", "x"}}) {
-        const storetest::ToolRun r = runTool(QStringList{"-C", dir.path()} + change);
+        const storetest::ToolRun r = runAsUser(change);
         EXPECT_EQ(r.status, 2) << change.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("reze.dat")) << r.err.toStdString();
     }
