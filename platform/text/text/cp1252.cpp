@@ -5,52 +5,17 @@
 namespace text {
 namespace {
 
-// 0x80..0x9F.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-constexpr std::array<unsigned char, 256> makeUpperTable()
-{
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<unsigned char>(i);
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = static_cast<unsigned char>(c - 32);
-    for (int c = 0xE0; c <= 0xFE; ++c) {
-        if (c != 0xF7)  // division sign
-            table[c] = static_cast<unsigned char>(c - 32);
-    }
-    table[0x9A] = 0x8A;  // š
-    table[0x9C] = 0x8C;  // œ
-    table[0x9E] = 0x8E;  // ž
-    table[0xFF] = 0x9F;  // ÿ
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> kUpper = makeUpperTable();
-
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
-char16_t decodeCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kHigh[byte - 0x80];
-    return byte;
-}
-
 std::optional<char> encodeCp1252(char16_t unit)
 {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
         return static_cast<char>(unit);
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == unit)
+    for (std::size_t i = 0; i < cp1252High.size(); ++i) {
+        if (cp1252High[i] == unit)
             return static_cast<char>(0x80 + i);
     }
     return std::nullopt;
@@ -90,11 +55,6 @@ std::optional<std::string> toCp1252Exact(std::u16string_view text)
         bytes.push_back(*b);
     }
     return bytes;
-}
-
-char upperCp1252(char c)
-{
-    return static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
 }
 
 }  // namespace text
