@@ -1,6 +1,6 @@
 #include "karvo/stock_font.h"
 
-#include "karvo/control.h"
+#include "karvo/bstr_text.h"
 
 #include <algorithm>
 
@@ -23,6 +23,15 @@ public:
 private:
     StockFont* owner_;
 };
+
+StoredFont defaultAmbientFont()
+{
+    StoredFont f;
+    f.name = QStringLiteral("MS Sans Serif");
+    f.size = 82500; // 8.25 points
+    f.weight = 400;
+    return f;
+}
 
 StockFont::StockFont(std::function<void()> changed)
     : changed_(std::move(changed))
