@@ -30,26 +30,6 @@ HRESULT resultOf(StateError error)
     return E_FAIL;
 }
 
-QString toQString(BSTR text)
-{
-    const std::u16string_view v = com::view(text);
-    return QString::fromUtf16(v.data(), qsizetype(v.size()));
-}
-
-BSTR toBstr(const QString& text)
-{
-    return com::allocBstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
-}
-
-StoredFont defaultAmbientFont()
-{
-    StoredFont f;
-    f.name = QStringLiteral("MS Sans Serif");
-    f.size = 82500; // 8.25 points
-    f.weight = 400;
-    return f;
-}
-
 namespace {
 
 std::atomic<bool> applicationMade{false};

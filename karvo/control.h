@@ -9,6 +9,7 @@
 #include <com/control.h>
 #include <com/persist.h>
 
+#include "karvo/bstr_text.h"
 #include "karvo/control_core.h"
 #include "karvo/ids.h"
 #include "karvo/stock_font.h"
@@ -18,10 +19,6 @@
 namespace karvo {
 
 HRESULT resultOf(StateError error);
-QString toQString(BSTR text);
-BSTR toBstr(const QString& text);
-// The ambient font a container without one of its own gives a new control.
-StoredFont defaultAmbientFont();
 // Shows the modal About dialog of a control; false when no dialog can be
 // shown (no widget application in this process).
 bool showAboutBox(Effect effect);

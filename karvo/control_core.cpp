@@ -159,8 +159,8 @@ std::vector<std::uint8_t> ControlCore::save(bool clearDirty)
 
 gdi::LogFont logFontOf(const StoredFont& font)
 {
-    return gdi::fontFromPoints(font.name, font.size / 10000.0, font.weight, font.style & fontItalic,
-                               font.style & fontUnderline, font.style & fontStrikeOut,
+    return gdi::fontFromPoints(font.name, font.size / 10000.0, font.weight, font.style & com::kFontItalic,
+                               font.style & com::kFontUnderline, font.style & com::kFontStrikethrough,
                                std::uint8_t(font.charSet));
 }
 

@@ -2,14 +2,13 @@
 #pragma once
 
 #include "gdi/effect_surface.h"
+#include "karvo/effect.h"
 
 #include <QString>
 
 #include <cstdint>
 
 namespace karvo {
-
-enum class Effect { Shadow = 1, Outline, Convex, Concave, SemiTransparent };
 
 struct EffectInfo {
     const char* name;              // also the default Text of a new control

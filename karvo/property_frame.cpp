@@ -1,6 +1,8 @@
 #include "karvo/property_frame.h"
 
-#include "karvo/control.h"
+#include "karvo/bstr_text.h"
+
+#include "gdi/colour.h"
 
 #include <com/font.h>
 

@@ -1,6 +1,6 @@
 #include "karvo/stock_font.h"
 
-#include "karvo/control.h"
+#include "karvo/bstr_text.h"
 
 #include <algorithm>
 
@@ -23,6 +23,15 @@ public:
 private:
     StockFont* owner_;
 };
+
+StoredFont defaultAmbientFont()
+{
+    StoredFont f;
+    f.name = QStringLiteral("MS Sans Serif");
+    f.size = 82500; // 8.25 points
+    f.weight = 400;
+    return f;
+}
 
 StockFont::StockFont(std::function<void()> changed)
     : changed_(std::move(changed))
@@ -56,8 +65,8 @@ void StockFont::attach(com::ComPtr<IFont> font)
 void StockFont::reset(const StoredFont& a)
 {
     const std::u16string name(reinterpret_cast<const char16_t*>(a.name.utf16()), std::size_t(a.name.size()));
-    attach(com::createFont(name, LONGLONG(a.size), SHORT(a.weight), SHORT(a.charSet), a.style & fontItalic,
-                           a.style & fontUnderline, a.style & fontStrikeOut));
+    attach(com::createFont(name, LONGLONG(a.size), SHORT(a.weight), SHORT(a.charSet), a.style & com::kFontItalic,
+                           a.style & com::kFontUnderline, a.style & com::kFontStrikethrough));
 }
 
 HRESULT StockFont::assign(IDispatch* font)
@@ -100,7 +109,7 @@ StoredFont StockFont::attributes() const
     font_->get_Italic(&italic);
     font_->get_Underline(&underline);
     font_->get_Strikethrough(&strike);
-    a.style = std::uint8_t((italic ? fontItalic : 0) | (underline ? fontUnderline : 0) | (strike ? fontStrikeOut : 0));
+    a.style = std::uint8_t((italic ? com::kFontItalic : 0) | (underline ? com::kFontUnderline : 0) | (strike ? com::kFontStrikethrough : 0));
     return a;
 }
 

@@ -13,6 +13,9 @@
 
 namespace karvo {
 
+// The ambient font a container without one of its own gives a new control.
+StoredFont defaultAmbientFont();
+
 class StockFont {
 public:
     // `changed` runs after every change of the font or one of its attributes.

@@ -1,6 +1,6 @@
 #include "karvo/stored_state.h"
 
-#include "karvo/ansi_text.h"
+#include <text/cp1252.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +31,36 @@ bool MemorySource::read(std::span<std::uint8_t> out)
 }
 
 namespace {
+
+// The standard font object's class identifier as a stream holds it.
+constexpr std::array<std::uint8_t, 16> classBytes(const GUID& id)
+{
+    std::array<std::uint8_t, 16> b{};
+    for (std::size_t i = 0; i < 4; ++i)
+        b[i] = std::uint8_t(id.Data1 >> (8 * i));
+    for (std::size_t i = 0; i < 2; ++i) {
+        b[4 + i] = std::uint8_t(id.Data2 >> (8 * i));
+        b[6 + i] = std::uint8_t(id.Data3 >> (8 * i));
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        b[8 + i] = id.Data4[i];
+    return b;
+}
+
+constexpr std::array<std::uint8_t, 16> standardFontClassBytes = classBytes(CLSID_StdFont);
+
+QString fromAnsi(const std::string& bytes)
+{
+    QString decoded(qsizetype(bytes.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        decoded[qsizetype(i)] = QChar(text::decodeCp1252(std::uint8_t(bytes[i])));
+    return decoded;
+}
+
+std::u16string_view unitsOf(const QString& value)
+{
+    return {QStringView(value).utf16(), std::size_t(value.size())};
+}
 
 class Reader {
 public:
@@ -125,7 +155,7 @@ public:
 
     void text(const QString& value)
     {
-        if (const std::optional<std::string> ansi = toAnsi(value)) {
+        if (const std::optional<std::string> ansi = text::toCp1252Exact(unitsOf(value))) {
             length(ansi->size());
             out.insert(out.end(), ansi->begin(), ansi->end());
             return;
@@ -176,7 +206,7 @@ StateError decodeState(Effect effect, ByteSource& source, StoredState& out)
         if (present != 0 || clsid != standardFontClassBytes)
             return StateError::UnknownFontObject;
         const auto fontVersion = in.number<std::uint8_t>();
-        if (in.ok() && fontVersion != 1)
+        if (in.ok() && fontVersion != com::kFontStreamVersion)
             return StateError::BadFontData;
         s.font.charSet = in.number<std::uint16_t>();
         s.font.style = in.number<std::uint8_t>();
@@ -214,7 +244,7 @@ std::vector<std::uint8_t> encodeState(Effect effect, const StoredState& s)
     if (s.stockMask & stockFont) {
         w.number(std::uint8_t(0));
         w.out.insert(w.out.end(), standardFontClassBytes.begin(), standardFontClassBytes.end());
-        w.number(std::uint8_t(1));
+        w.number(com::kFontStreamVersion);
         w.number(s.font.charSet);
         w.number(s.font.style);
         w.number(s.font.weight);
@@ -222,10 +252,8 @@ std::vector<std::uint8_t> encodeState(Effect effect, const StoredState& s)
         // The name has a one-byte length; characters without a
         // single-byte form cannot be stored and become '?'.
         std::string name;
-        for (QChar c : s.font.name.left(255)) {
-            const std::optional<std::string> b = toAnsi(QString(c));
-            name += b ? *b : std::string("?");
-        }
+        for (QChar c : s.font.name.left(255))
+            name += text::encodeCp1252(c.unicode()).value_or('?');
         w.number(std::uint8_t(name.size()));
         w.out.insert(w.out.end(), name.begin(), name.end());
     }

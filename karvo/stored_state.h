@@ -12,7 +12,8 @@
 //   21 + n    4       BackColor
 //   25 + n    1       Font: 0x00, a font object follows
 //   26 + n    16      class identifier of the standard font object
-//   42 + n    11 + m  the font's data: version 1 (1), character set (2),
+//   42 + n    11 + m  the font's data in the standard font object's stream
+//                     form (com/font.h): version 1 (1), character set (2),
 //                     style bits (1), weight (2), size in 1/10000 point (4),
 //                     name length m (1), m name characters
 //   53 + n + m        the control's own values, 16 bits each:
@@ -27,7 +28,9 @@
 // State of an older version has the same layout.
 #pragma once
 
-#include "karvo/effects.h"
+#include "karvo/effect.h"
+
+#include <com/font.h>
 
 #include <QString>
 
@@ -47,23 +50,13 @@ inline constexpr std::uint32_t stockForeColor = 0x08;
 inline constexpr std::uint32_t stockText = 0x10;
 inline constexpr std::uint32_t stockAll = stockBackColor | stockFont | stockForeColor | stockText;
 
-// {0BE35203-8F91-11CE-9DE3-00AA004BB851} in its 16-byte stored form.
-inline constexpr std::array<std::uint8_t, 16> standardFontClassBytes{
-    0x03, 0x52, 0xE3, 0x0B, 0x91, 0x8F, 0xCE, 0x11,
-    0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51};
-
-// The largest font size a stored state may hold: 2160 points, in 1/10000 point,
-// the most a standard font object takes.
-inline constexpr std::uint32_t maxFontSize = 2160u * 10000u;
-
-// Style bits of the font's data.
-inline constexpr std::uint8_t fontItalic = 0x02;
-inline constexpr std::uint8_t fontUnderline = 0x04;
-inline constexpr std::uint8_t fontStrikeOut = 0x08;
+// The largest font size a stored state may hold: the most a standard font
+// object takes. The font's style bits are com::kFontItalic and its siblings.
+inline constexpr std::uint32_t maxFontSize = std::uint32_t(com::kMaxFontSize);
 
 struct StoredFont {
     std::uint16_t charSet = 0;
-    std::uint8_t style = 0;
+    std::uint8_t style = 0; // com::kFontItalic | com::kFontUnderline | com::kFontStrikethrough
     std::uint16_t weight = 400;
     std::uint32_t size = 97500; // 1/10000 point
     QString name = QStringLiteral("MS Sans Serif");

@@ -1,6 +1,7 @@
 #pragma once
-// Windows-1252, the single-byte code page of the data files. Text is decoded
-// at the store's boundary; characters the code page cannot hold become '?'.
+// Windows-1252, the single-byte code page of the data files, for Qt text (the
+// code page itself is text/cp1252.h). Text is decoded at the store's boundary;
+// characters the code page cannot hold become '?'.
 
 #include <QString>
 #include <QStringView>

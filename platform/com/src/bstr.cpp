@@ -2,6 +2,8 @@
 // NUL char16_t; every size is computed with overflow checks.
 #include "com/bstr.h"
 
+#include <text/cp1252.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -195,42 +197,9 @@ std::u16string fromUtf8(std::string_view s) {
   return out;
 }
 
-namespace {
-// Windows-1252 0x80..0x9F; 0 marks the five unassigned positions.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-}  // namespace
+std::string toAnsi(std::u16string_view s) { return text::toCp1252(s); }
 
-std::string toAnsi(std::u16string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char16_t c : s) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    char r = '?';
-    for (int i = 0; i < 32; ++i)
-      if (kCp1252High[i] ? kCp1252High[i] == c : c == 0x80 + i) r = static_cast<char>(0x80 + i);
-    out.push_back(r);
-  }
-  return out;
-}
-
-std::u16string fromAnsi(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 && b < 0xA0)
-      out.push_back(kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : static_cast<char16_t>(b));
-    else
-      out.push_back(static_cast<char16_t>(b));
-  }
-  return out;
-}
+std::u16string fromAnsi(std::string_view s) { return text::fromCp1252(s); }
 
 bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
