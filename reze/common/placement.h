@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -16,8 +17,10 @@ W* place(W* widget, const char* name, const QRect& at, const QString& tip = {})
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(at);
-    if (!tip.isEmpty())
+    if (!tip.isEmpty()) {
         widget->setToolTip(tip);
+        widget->setAccessibleDescription(tip.trimmed());
+    }
     return widget;
 }
 
@@ -27,4 +30,22 @@ inline QFont namedFont(const char* family, double points, bool bold = false)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+// Our sans-serif face is a little wider than the one these widths were drawn
+// for; a right-aligned caption that no longer fits grows to the left so that
+// none of it is cut and its right edge stays where it was.
+inline void fitRightAligned(QLabel* label)
+{
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    QRect at = label->geometry();
+    if (needed > at.width())
+        at.setLeft(at.right() + 1 - needed);
+    label->setGeometry(at);
+}
+
+inline QLabel* rightAligned(QLabel* label)
+{
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }

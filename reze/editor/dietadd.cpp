@@ -22,12 +22,6 @@
 
 namespace {
 
-QLabel* rightAligned(QLabel* label)
-{
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 // A box and the label at its left, which also names the box for screen readers.
 QLineEdit* labelledBox(QWidget* parent, const char* labelName, const QString& caption, const QRect& labelAt,
                        const char* boxName, const QRect& boxAt, int maxLength = 0)

@@ -2,6 +2,7 @@
 
 #include "dietmod.h"
 #include "pictures.h"
+#include "placement.h"
 #include "foodlistmodel.h"
 
 #include "store/fields.h"
@@ -26,39 +27,13 @@
 
 namespace {
 
-// Positions are kept in twips as drawn; 15 twips make a pixel.
-int px(int twips) { return (twips + 7) / 15; }
-QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-template <class W>
-W* place(W* widget, const char* name, const QRect& at)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(at);
-    return widget;
-}
-
-QFont namedFont(const char* family, double points, bool bold = false)
-{
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& at, QWidget* box)
 {
     auto* label = place(new QLabel(text, parent), name, at);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(box);
     box->setAccessibleName(text.trimmed());
-    // Our sans-serif face is a little wider than the one these widths were
-    // drawn for: a caption that no longer fits grows to the left.
-    const int needed = label->fontMetrics().horizontalAdvance(text) + 2;
-    QRect fitted = label->geometry();
-    if (needed > fitted.width())
-        fitted.setLeft(fitted.right() + 1 - needed);
-    label->setGeometry(fitted);
+    fitRightAligned(label);
     return label;
 }
 

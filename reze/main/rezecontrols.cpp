@@ -46,17 +46,6 @@ void colourBase(QWidget* widget, const QColor& base)
     widget->setPalette(palette);
 }
 
-// Our sans-serif face is a little wider than the one these widths were drawn
-// for; a right-aligned caption that no longer fits grows to the left so that
-// none of it is cut and its right edge stays where it was.
-void fitRightAligned(QLabel* label)
-{
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    QRect at = label->geometry();
-    if (needed > at.width())
-        at.setLeft(at.right() + 1 - needed);
-    label->setGeometry(at);
-}
 } // namespace
 
 // The controls in the order the window defines them; later ones lie on top.

@@ -2,6 +2,7 @@
 
 #include "dietmod.h"
 #include "pictures.h"
+#include "placement.h"
 #include "titlelabels.h"
 #include "website.h"
 
@@ -21,40 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringListModel>
-
-namespace {
-
-// Positions are kept in twips as drawn; 15 twips make a pixel.
-int px(int twips) { return (twips + 7) / 15; }
-QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-template <class W>
-W* place(W* widget, const char* name, const QRect& at, const QString& tip = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(at);
-    if (!tip.isEmpty()) {
-        widget->setToolTip(tip);
-        widget->setAccessibleDescription(tip.trimmed());
-    }
-    return widget;
-}
-
-QFont namedFont(const char* family, double points, bool bold = false)
-{
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* rightAligned(QLabel* label)
-{
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-} // namespace
 
 dietrept::dietrept(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* mainWindow)
     : ChildWindow(mainWindow), dm_(state), dialogs_(dialogs), clock_(clock)

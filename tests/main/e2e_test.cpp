@@ -20,37 +20,8 @@
 
 namespace {
 
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public xsession::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display.name());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // A registry of the test's own, where the program registers the control module.
-        env.insert(QStringLiteral("BREVALON_REGISTRY"), dir.filePath(QStringLiteral("registry.reg")));
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    }
-
-    QString xdotool(const QStringList& arguments) { return xsession::Xdotool(env).run(arguments); }
-    // Waits for the window titled exactly `title`; gives its id.
-    QString windowNamed(const QString& title) { return xsession::Xdotool(env).windowNamed(title); }
-    // Clicks at a point of the window given in its own pixels.
-    void clickAt(const QString& window, int x, int y)
-    {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
-                 QString::number(x), QString::number(y)});
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        QThread::msleep(300);
-    }
     // Starts brevalon in the test's directory; gives its main window, focused.
     QString startProgram()
     {
@@ -69,11 +40,6 @@ protected:
         xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names);
         QThread::msleep(300);
     }
-
-    xsession::VirtualDisplay display;
-    QTemporaryDir dir;
-    QProcessEnvironment env;
-    QProcess program;
 };
 
 TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)

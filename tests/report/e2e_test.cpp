@@ -19,30 +19,15 @@
 
 namespace {
 
-class ReportEndToEnd : public ::testing::Test {
+class ReportEndToEnd : public xsession::ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display.name());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("BREVALON_REGISTRY"), dir.filePath(QStringLiteral("registry.reg")));
+        xsession::ProgramTest::SetUp();
         // The documents folder is <HOME>/Documents.
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral(".config")));
     }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    }
-
-    QString xdotool(const QStringList& arguments) { return xsession::Xdotool(env).run(arguments); }
-    // Waits for the window titled exactly `title`; gives its id.
-    QString windowNamed(const QString& title) { return xsession::Xdotool(env).windowNamed(title); }
     // The program's visible window of the given size (tool tips are windows
     // too); waits for it.
     QString windowSized(int width, int height)
@@ -61,13 +46,6 @@ protected:
         }
         return {};
     }
-    void clickAt(const QString& window, int x, int y)
-    {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
-                 QString::number(x), QString::number(y)});
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        QThread::msleep(300);
-    }
     void keys(const QString& window, const QStringList& names)
     {
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -75,10 +53,6 @@ protected:
         QThread::msleep(300);
     }
 
-    xsession::VirtualDisplay display;
-    QTemporaryDir dir;
-    QProcessEnvironment env;
-    QProcess program;
 };
 
 TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)

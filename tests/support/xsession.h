@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -119,6 +120,39 @@ public:
 
 private:
     QProcessEnvironment env_;
+};
+
+// A test that starts the real program on a virtual display of its own, in a
+// temporary directory with a registry of its own; the program is ended when
+// the test ends.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("BREVALON_REGISTRY"), dir.filePath(QStringLiteral("registry.reg")));
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    QString xdotool(const QStringList& arguments) { return Xdotool(env).run(arguments); }
+    // Waits for the window titled exactly `title`; gives its id.
+    QString windowNamed(const QString& title) { return Xdotool(env).windowNamed(title); }
+    // Clicks at a point of the window given in its own pixels.
+    void clickAt(const QString& window, int x, int y) { Xdotool(env).clickAt(window, x, y); }
+
+    VirtualDisplay display;
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    QProcess program;
 };
 
 }  // namespace xsession
