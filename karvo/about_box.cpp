@@ -1,4 +1,5 @@
-#include "karvo/control.h"
+#include "karvo/control_base.h"
+#include "karvo/ids.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,6 +4,7 @@ namespace karvo {
 
 ControlCore::ControlCore(Effect effect)
     : effect_(effect)
+    , font_([this] { ApplyFontChange(); })
 {
 }
 
@@ -54,12 +55,6 @@ void ControlCore::setTimer(bool on)
     dirty_ = true;
 }
 
-void ControlCore::setStockFont(const StoredFont& font)
-{
-    stockFont_ = font;
-    ApplyFontChange();
-}
-
 void ControlCore::setExtent(std::int32_t width, std::int32_t height)
 {
     extentWidth_ = width;
@@ -87,7 +82,7 @@ void ControlCore::ApplyFontChange()
 void ControlCore::initNew(const StoredFont& ambientFont)
 {
     text_.clear();
-    stockFont_ = ambientFont;
+    font_.reset(ambientFont);
     ApplyFontChange();
     shadowLength_ = 5;
     shadowDirection_ = 2;
@@ -109,7 +104,7 @@ StoredState ControlCore::storedState() const
     s.text = text_;
     s.foreColor = foreColor_;
     s.backColor = backColor_;
-    s.font = stockFont_;
+    s.font = font_.attributes();
     s.shadowLength = shadowLength_;
     s.shadowDirection = shadowDirection_;
     s.fontChange = fontChange_;
@@ -123,7 +118,7 @@ void ControlCore::applyStoredState(const StoredState& s)
     text_ = s.text;
     foreColor_ = s.foreColor;
     backColor_ = s.backColor;
-    stockFont_ = s.font;
+    font_.reset(s.font);
     // The font-changed notification raised while the stock Font loads. The
     // stored colours are kept: a first notice here creates the built-in
     // font only, so a label saved with other colours loads with them.
@@ -157,17 +152,10 @@ std::vector<std::uint8_t> ControlCore::save(bool clearDirty)
     return bytes;
 }
 
-gdi::LogFont logFontOf(const StoredFont& font)
-{
-    return gdi::fontFromPoints(font.name, font.size / 10000.0, font.weight, font.style & com::kFontItalic,
-                               font.style & com::kFontUnderline, font.style & com::kFontStrikethrough,
-                               std::uint8_t(font.charSet));
-}
-
 gdi::LogFont ControlCore::drawingFont() const
 {
     if (fontChange_ != 0)
-        return logFontOf(stockFont_);
+        return logFontOf(font_.attributes());
     return builtIn_ ? *builtIn_ : builtInFont();
 }
 

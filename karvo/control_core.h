@@ -1,9 +1,10 @@
 // One text-effect control's state and behaviour, apart from the component
-// plumbing: its properties and what a change sets off, the font-changed
-// notification, reset, stored state and painting.
+// plumbing: its properties and what a change sets off, the stock Font and
+// its font-changed notification, reset, stored state and painting.
 #pragma once
 
 #include "karvo/effects.h"
+#include "karvo/stock_font.h"
 #include "karvo/stored_state.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ public:
 class ControlCore {
 public:
     explicit ControlCore(Effect effect);
+    ControlCore(const ControlCore&) = delete;
+    ControlCore& operator=(const ControlCore&) = delete;
 
     Effect effect() const { return effect_; }
     void setEvents(ControlEvents* events) { events_ = events ? events : &nobody_; }
@@ -41,7 +44,9 @@ public:
     const QString& text() const { return text_; }
     std::uint32_t foreColor() const { return foreColor_; }
     std::uint32_t backColor() const { return backColor_; }
-    const StoredFont& stockFont() const { return stockFont_; }
+    // The stock Font: the font object is the only holder of its attributes.
+    StockFont& font() { return font_; }
+    StoredFont stockFont() const { return font_.attributes(); }
     std::int16_t shadowLength() const { return shadowLength_; }
     std::int16_t shadowDirection() const { return shadowDirection_; }
     bool timer() const { return timer_; }
@@ -58,13 +63,12 @@ public:
     void setShadowLength(std::int16_t length);
     void setShadowDirection(std::int16_t direction);
     void setTimer(bool on);
-    // The stock Font was replaced or one of its attributes changed.
-    void setStockFont(const StoredFont& font);
     void setExtent(std::int32_t width, std::int32_t height);
 
-    // The font-changed notification: the first one creates the built-in
-    // font and gives the control its default colours; every later one
-    // switches it to the stock Font for good.
+    // The font-changed notification, raised whenever the stock Font is
+    // replaced or one of its attributes changes: the first one creates the
+    // built-in font and gives the control its default colours; every later
+    // one switches it to the stock Font for good.
     void ApplyFontChange();
 
     // A new control: the stock part from the container's ambient values,
@@ -95,7 +99,7 @@ private:
     QString text_;
     std::uint32_t foreColor_ = 0;
     std::uint32_t backColor_ = 0;
-    StoredFont stockFont_;
+    StockFont font_;
     std::int16_t shadowLength_ = 5;
     std::int16_t shadowDirection_ = 2;
     bool timer_ = false;
@@ -107,9 +111,5 @@ private:
     bool firstFontNotice_ = true;
     std::optional<gdi::LogFont> builtIn_;
 };
-
-// The font that draws the stock Font's attributes (size in points at 96
-// pixels per inch).
-gdi::LogFont logFontOf(const StoredFont& font);
 
 } // namespace karvo

@@ -11,32 +11,32 @@ public:
 
     HRESULT get_ShadowLength(SHORT* out)
     {
-        *out = core_.shadowLength();
+        *out = core().shadowLength();
         return S_OK;
     }
     HRESULT put_ShadowLength(SHORT length)
     {
-        core_.setShadowLength(length);
+        core().setShadowLength(length);
         return S_OK;
     }
     HRESULT get_ShadowDirection(SHORT* out)
     {
-        *out = core_.shadowDirection();
+        *out = core().shadowDirection();
         return S_OK;
     }
     HRESULT put_ShadowDirection(SHORT direction)
     {
-        core_.setShadowDirection(direction);
+        core().setShadowDirection(direction);
         return S_OK;
     }
     HRESULT get_Timer(VARIANT_BOOL* out)
     {
-        *out = core_.timer() ? VARIANT_TRUE : VARIANT_FALSE;
+        *out = core().timer() ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     HRESULT put_Timer(VARIANT_BOOL on)
     {
-        core_.setTimer(on != VARIANT_FALSE);
+        core().setTimer(on != VARIANT_FALSE);
         return S_OK;
     }
 

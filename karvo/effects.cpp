@@ -1,5 +1,7 @@
 #include "karvo/effects.h"
 
+#include <com/font.h>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -95,6 +97,13 @@ gdi::LogFont builtInFont()
     f.pitchAndFamily = 0x20;
     f.faceName = QStringLiteral("Arial");
     return f;
+}
+
+gdi::LogFont logFontOf(const StoredFont& font)
+{
+    return gdi::fontFromPoints(font.name, font.size / 10000.0, font.weight, font.style & com::kFontItalic,
+                               font.style & com::kFontUnderline, font.style & com::kFontStrikethrough,
+                               std::uint8_t(font.charSet));
 }
 
 std::int16_t clampShadowLength(std::int16_t length)

@@ -3,6 +3,7 @@
 
 #include "gdi/effect_surface.h"
 #include "karvo/effect.h"
+#include "karvo/stored_state.h"
 
 #include <QString>
 
@@ -21,6 +22,10 @@ const EffectInfo& effectInfo(Effect effect);
 // The font each control owns and draws with until its Font is changed:
 // "Arial", character cell 25 pixels, normal weight, Swiss family.
 gdi::LogFont builtInFont();
+
+// The font that draws a stock Font's attributes (size in points at 96
+// pixels per inch).
+gdi::LogFont logFontOf(const StoredFont& font);
 
 // What one paint reads from a control.
 struct PaintState {

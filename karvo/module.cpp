@@ -2,9 +2,9 @@
 #include <com/server.h>
 #include <com/typelib.h>
 
-#include "karvo/control.h"
 #include "karvo/controls.h"
 #include "karvo/property_pages.h"
+#include "karvo/surface_drawing.h"
 #include "karvo/type_library.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <com/container.h>
 
-#include "karvo/control_core.h"
+#include "karvo/effects.h"
 #include "karvo/ids.h"
 #include "karvo/stored_state.h"
 
