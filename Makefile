@@ -1,11 +1,11 @@
-# The commands: `make run`, `make test` and `make fuzz`. Each installs what is missing first.
+# The commands: `make run`, `make test`, `make fuzz` and `make format`. Each but the last installs what is missing first.
 JOBS  ?= 2
 BUILD ?= build
 SAN   ?= build-san
 # Seconds each fuzz target runs under `make fuzz` (`make test` gives each 10).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test package setup build build-san check check-san fuzz clean
+.PHONY: run test package setup build build-san check check-san fuzz format clean
 
 run: setup build
 	scripts/run-brevalon $(BUILD)
@@ -43,6 +43,10 @@ check-san:
 fuzz: setup build-san
 	cd $(SAN) && FUZZ_SECONDS=$(FUZZ_SECONDS) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -L fuzz --output-on-failure --timeout $$(( $(FUZZ_SECONDS) * 2 + 300 ))
+
+# Every C++ file in the house style (.clang-format).
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(SAN)
