@@ -12,7 +12,8 @@ QString toQString(BSTR text)
 
 BSTR toBstr(const QString& text)
 {
-    return com::allocBstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+    return com::allocBstr(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
 } // namespace karvo

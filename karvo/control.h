@@ -11,9 +11,9 @@
 namespace karvo {
 
 template <class Derived, class DispI>
-class KarvoControl : public com::implements<Derived, com::dispatch<Derived, DispI>, IPersistStreamInit,
-                                            IPersistPropertyBag, IConnectionPointContainer, IOleObject,
-                                            IOleControl, IViewObject2, ISpecifyPropertyPages> {
+class KarvoControl
+    : public com::implements<Derived, com::dispatch<Derived, DispI>, IPersistStreamInit, IPersistPropertyBag,
+                             IConnectionPointContainer, IOleObject, IOleControl, IViewObject2, ISpecifyPropertyPages> {
 public:
     explicit KarvoControl(Effect effect)
         : base_(effect, static_cast<IConnectionPointContainer*>(this), this->identity())
@@ -152,7 +152,10 @@ public:
 protected:
     // The entries every control's dispatch table holds.
     template <class D>
-    static com::DispEntry textEntry() { return D::template property<&Derived::get_Text, &Derived::put_Text>(DISPID_TEXT, u"Text"); }
+    static com::DispEntry textEntry()
+    {
+        return D::template property<&Derived::get_Text, &Derived::put_Text>(DISPID_TEXT, u"Text");
+    }
     template <class D>
     static com::DispEntry foreColorEntry()
     {
@@ -169,7 +172,10 @@ protected:
         return D::template property<&Derived::get_Font, &Derived::put_Font>(DISPID_FONT, u"Font");
     }
     template <class D>
-    static com::DispEntry aboutBoxEntry() { return D::template method<&Derived::AboutBox>(DISPID_ABOUTBOX, u"AboutBox"); }
+    static com::DispEntry aboutBoxEntry()
+    {
+        return D::template method<&Derived::AboutBox>(DISPID_ABOUTBOX, u"AboutBox");
+    }
 
     // The table of the controls with only the stock members: Text, Font,
     // BackColor, ForeColor, AboutBox.

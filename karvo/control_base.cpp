@@ -80,10 +80,7 @@ HRESULT ControlBase::get_Text(BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT ControlBase::put_Text(BSTR text)
-{
-    return core_.setText(toQString(text)) ? S_OK : CTL_E_SETNOTPERMITTED;
-}
+HRESULT ControlBase::put_Text(BSTR text) { return core_.setText(toQString(text)) ? S_OK : CTL_E_SETNOTPERMITTED; }
 
 HRESULT ControlBase::get_ForeColor(OLE_COLOR* out)
 {
@@ -272,8 +269,7 @@ HRESULT showPropertyFrame(IUnknown* control, Effect effect)
 HRESULT ControlBase::DoVerb(LONG verb)
 {
     switch (verb) {
-    case OLEIVERB_PROPERTIES:
-        return showPropertyFrame(identity_, core_.effect());
+    case OLEIVERB_PROPERTIES: return showPropertyFrame(identity_, core_.effect());
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
     case OLEIVERB_OPEN: // no in-place activation: the same as Show

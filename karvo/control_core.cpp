@@ -2,11 +2,7 @@
 
 namespace karvo {
 
-ControlCore::ControlCore(Effect effect)
-    : effect_(effect)
-    , font_([this] { ApplyFontChange(); })
-{
-}
+ControlCore::ControlCore(Effect effect) : effect_(effect), font_([this] { ApplyFontChange(); }) {}
 
 void ControlCore::modified(bool erase)
 {
@@ -91,10 +87,7 @@ void ControlCore::initNew(const StoredFont& ambientFont)
     dirty_ = false;
 }
 
-void ControlCore::ApplyDefaults()
-{
-    text_ = QString::fromLatin1(effectInfo(effect_).name);
-}
+void ControlCore::ApplyDefaults() { text_ = QString::fromLatin1(effectInfo(effect_).name); }
 
 StoredState ControlCore::storedState() const
 {

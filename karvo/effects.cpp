@@ -28,22 +28,34 @@ struct TextPass {
 
 // Six outline copies, not eight: (1, 0) and (1, 2) get none.
 constexpr std::array<TextPass, 7> outlinePasses{{
-    {0, 0, Ink::Back}, {0, 1, Ink::Back}, {0, 2, Ink::Back},
-    {2, 0, Ink::Back}, {2, 1, Ink::Back}, {2, 2, Ink::Back},
+    {0, 0, Ink::Back},
+    {0, 1, Ink::Back},
+    {0, 2, Ink::Back},
+    {2, 0, Ink::Back},
+    {2, 1, Ink::Back},
+    {2, 2, Ink::Back},
     {1, 1, Ink::Fore},
 }};
 
 // Light from the upper left.
 constexpr std::array<TextPass, 7> convexPasses{{
-    {0, 0, Ink::White}, {0, 1, Ink::White}, {1, 0, Ink::White},
-    {2, 2, Ink::Black}, {2, 1, Ink::Black}, {1, 2, Ink::Black},
+    {0, 0, Ink::White},
+    {0, 1, Ink::White},
+    {1, 0, Ink::White},
+    {2, 2, Ink::Black},
+    {2, 1, Ink::Black},
+    {1, 2, Ink::Black},
     {1, 1, Ink::Fore},
 }};
 
 // The convex passes with white and black exchanged.
 constexpr std::array<TextPass, 7> concavePasses{{
-    {2, 2, Ink::White}, {2, 1, Ink::White}, {1, 2, Ink::White},
-    {0, 0, Ink::Black}, {0, 1, Ink::Black}, {1, 0, Ink::Black},
+    {2, 2, Ink::White},
+    {2, 1, Ink::White},
+    {1, 2, Ink::White},
+    {0, 0, Ink::Black},
+    {0, 1, Ink::Black},
+    {1, 0, Ink::Black},
     {1, 1, Ink::Fore},
 }};
 
@@ -67,8 +79,7 @@ struct Inks {
 };
 
 // A colour that cannot be translated leaves its copies undrawn.
-void drawCopy(gdi::EffectSurface& surface, std::optional<gdi::ColorRef> colour, int x, int y,
-              const QString& text)
+void drawCopy(gdi::EffectSurface& surface, std::optional<gdi::ColorRef> colour, int x, int y, const QString& text)
 {
     if (!colour)
         return;
@@ -77,8 +88,8 @@ void drawCopy(gdi::EffectSurface& surface, std::optional<gdi::ColorRef> colour, 
 }
 
 template <std::size_t N>
-void drawPasses(gdi::EffectSurface& surface, const std::array<TextPass, N>& passes, int x, int y,
-                const Inks& inks, const QString& text)
+void drawPasses(gdi::EffectSurface& surface, const std::array<TextPass, N>& passes, int x, int y, const Inks& inks,
+                const QString& text)
 {
     for (const TextPass& p : passes)
         drawCopy(surface, inks(p.ink), x + p.dx, y + p.dy, text);
@@ -115,8 +126,7 @@ std::int16_t clampShadowLength(std::int16_t length)
     return length;
 }
 
-void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds,
-                    PaintState& state)
+void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds, PaintState& state)
 {
     const QString text = state.text;
     surface.selectFont(state.font);
@@ -130,9 +140,18 @@ void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect&
         state.shadowLength = clampShadowLength(state.shadowLength);
         int sx = 1, sy = 1;
         switch (state.shadowDirection) {
-        case 1: sx = 1; sy = -1; break;
-        case 3: sx = -1; sy = -1; break;
-        case 4: sx = -1; sy = 1; break;
+        case 1:
+            sx = 1;
+            sy = -1;
+            break;
+        case 3:
+            sx = -1;
+            sy = -1;
+            break;
+        case 4:
+            sx = -1;
+            sy = 1;
+            break;
         default: break;
         }
         for (int i = 0; i < state.shadowLength; ++i)
@@ -141,20 +160,13 @@ void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect&
         break;
     }
     case Effect::Outline:
-    case Effect::SemiTransparent:
-        drawPasses(surface, outlinePasses, x, y, inks, text);
-        break;
-    case Effect::Convex:
-        drawPasses(surface, convexPasses, x, y, inks, text);
-        break;
-    case Effect::Concave:
-        drawPasses(surface, concavePasses, x, y, inks, text);
-        break;
+    case Effect::SemiTransparent: drawPasses(surface, outlinePasses, x, y, inks, text); break;
+    case Effect::Convex: drawPasses(surface, convexPasses, x, y, inks, text); break;
+    case Effect::Concave: drawPasses(surface, concavePasses, x, y, inks, text); break;
     }
 }
 
-void RenderEffect(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds,
-                  PaintState& state)
+void RenderEffect(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds, PaintState& state)
 {
     if (effect == Effect::SemiTransparent)
         DrawSemiTransparentBackground(surface, bounds);

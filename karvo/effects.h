@@ -12,7 +12,7 @@
 namespace karvo {
 
 struct EffectInfo {
-    const char* name;              // also the default Text of a new control
+    const char* name;               // also the default Text of a new control
     std::uint32_t defaultForeColor; // ActiveX colour values
     std::uint32_t defaultBackColor;
 };
@@ -43,13 +43,11 @@ std::int16_t clampShadowLength(std::int16_t length);
 // Paints one control into `bounds` of the surface. The Shadow effect writes
 // the clamped ShadowLength back into `state`. Nothing but the
 // SemiTransparent effect's lightening touches the background.
-void RenderEffect(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds,
-                  PaintState& state);
+void RenderEffect(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds, PaintState& state);
 
 // The text copies of an effect, without the SemiTransparent effect's
 // lightening (RenderEffect is this after the lightening, if any).
-void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds,
-                    PaintState& state);
+void DrawTextPasses(Effect effect, gdi::EffectSurface& surface, const gdi::Rect& bounds, PaintState& state);
 
 // Mixes every pixel of `bounds` halfway toward white: each component v
 // becomes (v + 255) / 2. Does nothing for an empty rectangle.

@@ -27,10 +27,8 @@ com::ClassInfo controlInfo(Effect effect)
 com::ClassInfo pageInfo(Effect effect)
 {
     const PageIds& ids = pageIds[std::size_t(effect) - 1];
-    return com::ClassInfo{.clsid = ids.clsid,
-                          .progId = ids.progId,
-                          .userTypeName = ids.userTypeName,
-                          .registerProgId = false};
+    return com::ClassInfo{
+        .clsid = ids.clsid, .progId = ids.progId, .userTypeName = ids.userTypeName, .registerProgId = false};
 }
 
 const com::ClassEntry classes[] = {
@@ -48,7 +46,10 @@ const com::ClassEntry classes[] = {
 
 } // namespace
 
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) { return com::getClassObject(classes, clsid, iid, out); }
+HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
+{
+    return com::getClassObject(classes, clsid, iid, out);
+}
 // Never once the module has made the application object that outlives its controls.
 HRESULT DllCanUnloadNow() { return karvo::madeApplication() ? S_FALSE : com::moduleCanUnloadNow(); }
 // The type library first, then the classes: SELFREG_E_TYPELIB (classes

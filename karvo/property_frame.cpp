@@ -157,8 +157,8 @@ public:
         if (!font)
             return;
         if (now.face != initial_.face) {
-            com::Bstr name(std::u16string_view(reinterpret_cast<const char16_t*>(now.face.utf16()),
-                                               std::size_t(now.face.size())));
+            com::Bstr name(
+                std::u16string_view(reinterpret_cast<const char16_t*>(now.face.utf16()), std::size_t(now.face.size())));
             font->put_Name(name.get());
         }
         if (now.size != initial_.size)
@@ -182,8 +182,8 @@ private:
     };
     Choice snapshot() const
     {
-        return {face_->currentText(), size_->value(), bold_->isChecked(), italic_->isChecked(),
-                underline_->isChecked(), strike_->isChecked()};
+        return {face_->currentText(), size_->value(),          bold_->isChecked(),
+                italic_->isChecked(), underline_->isChecked(), strike_->isChecked()};
     }
 
     QFontComboBox* face_;
@@ -208,7 +208,8 @@ bool showQtPropertyFrame(const std::u16string& caption, const std::vector<IUnkno
 
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName("propertyFrame");
-    dialog.setWindowTitle(QString::fromUtf16(caption.data(), qsizetype(caption.size())) + QStringLiteral(" Properties"));
+    dialog.setWindowTitle(QString::fromUtf16(caption.data(), qsizetype(caption.size())) +
+                          QStringLiteral(" Properties"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* tabs = new QTabWidget;
     tabs->setObjectName("pages");

@@ -33,11 +33,7 @@ StoredFont defaultAmbientFont()
     return f;
 }
 
-StockFont::StockFont(std::function<void()> changed)
-    : changed_(std::move(changed))
-{
-    reset(defaultAmbientFont());
-}
+StockFont::StockFont(std::function<void()> changed) : changed_(std::move(changed)) { reset(defaultAmbientFont()); }
 
 StockFont::~StockFont() { detach(); }
 
@@ -109,7 +105,8 @@ StoredFont StockFont::attributes() const
     font_->get_Italic(&italic);
     font_->get_Underline(&underline);
     font_->get_Strikethrough(&strike);
-    a.style = std::uint8_t((italic ? com::kFontItalic : 0) | (underline ? com::kFontUnderline : 0) | (strike ? com::kFontStrikethrough : 0));
+    a.style = std::uint8_t((italic ? com::kFontItalic : 0) | (underline ? com::kFontUnderline : 0) |
+                           (strike ? com::kFontStrikethrough : 0));
     return a;
 }
 

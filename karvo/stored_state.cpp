@@ -57,10 +57,7 @@ QString fromAnsi(const std::string& bytes)
     return decoded;
 }
 
-std::u16string_view unitsOf(const QString& value)
-{
-    return {QStringView(value).utf16(), std::size_t(value.size())};
-}
+std::u16string_view unitsOf(const QString& value) { return {QStringView(value).utf16(), std::size_t(value.size())}; }
 
 class Reader {
 public:

@@ -82,12 +82,12 @@ struct StoredState {
 
 enum class StateError {
     None,
-    Truncated,          // the stream ends inside a field
-    UnknownVersion,     // a version newer than this module's
-    UnknownStockMask,   // stock properties this control does not keep
-    UnknownFontObject,  // no standard font object where the font belongs
-    BadFontData,        // the font's data has a version this module cannot read
-    FontTooLarge,       // a font size beyond the largest a font object takes
+    Truncated,         // the stream ends inside a field
+    UnknownVersion,    // a version newer than this module's
+    UnknownStockMask,  // stock properties this control does not keep
+    UnknownFontObject, // no standard font object where the font belongs
+    BadFontData,       // the font's data has a version this module cannot read
+    FontTooLarge,      // a font size beyond the largest a font object takes
 };
 
 const char* describe(StateError error);

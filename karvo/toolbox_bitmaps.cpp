@@ -13,10 +13,21 @@ struct PaletteEntry {
 };
 constexpr std::array<PaletteEntry, 16> palette{{
     {'.', 0xFFC0C0C0}, // light grey: the toolbox background
-    {'k', 0xFF000000}, {'r', 0xFF800000}, {'g', 0xFF008000}, {'o', 0xFF808000},
-    {'n', 0xFF000080}, {'p', 0xFF800080}, {'t', 0xFF008080}, {'d', 0xFF808080},
-    {'R', 0xFFFF0000}, {'G', 0xFF00FF00}, {'Y', 0xFFFFFF00}, {'B', 0xFF0000FF},
-    {'M', 0xFFFF00FF}, {'C', 0xFF00FFFF}, {'W', 0xFFFFFFFF},
+    {'k', 0xFF000000},
+    {'r', 0xFF800000},
+    {'g', 0xFF008000},
+    {'o', 0xFF808000},
+    {'n', 0xFF000080},
+    {'p', 0xFF800080},
+    {'t', 0xFF008080},
+    {'d', 0xFF808080},
+    {'R', 0xFFFF0000},
+    {'G', 0xFF00FF00},
+    {'Y', 0xFFFFFF00},
+    {'B', 0xFF0000FF},
+    {'M', 0xFFFF00FF},
+    {'C', 0xFF00FFFF},
+    {'W', 0xFFFFFFFF},
 }};
 
 using Picture = std::array<const char*, 15>;
@@ -116,8 +127,8 @@ constexpr Picture semiTransparentPicture{{
     "nnnnnnnnnnnnnnnn",
 }};
 
-constexpr std::array<const Picture*, 5> pictures{
-    &shadowPicture, &outlinePicture, &convexPicture, &concavePicture, &semiTransparentPicture};
+constexpr std::array<const Picture*, 5> pictures{&shadowPicture, &outlinePicture, &convexPicture, &concavePicture,
+                                                 &semiTransparentPicture};
 
 int paletteIndex(char key)
 {

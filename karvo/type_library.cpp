@@ -53,10 +53,8 @@ std::vector<std::string> memberOrder(Effect effect)
     switch (effect) {
     case Effect::Shadow:
         return {"Text", "ForeColor", "Font", "BackColor", "ShadowLength", "ShadowDirection", "Timer", "AboutBox"};
-    case Effect::Outline:
-        return {"BackColor", "Text", "Font", "ForeColor", "AboutBox"};
-    default:
-        return {"Text", "Font", "BackColor", "ForeColor", "AboutBox"};
+    case Effect::Outline: return {"BackColor", "Text", "Font", "ForeColor", "AboutBox"};
+    default: return {"Text", "Font", "BackColor", "ForeColor", "AboutBox"};
     }
 }
 

@@ -46,10 +46,10 @@ int main(int argc, char** argv)
     options.setApplicationDescription(QStringLiteral("Brevalon, a meal and nutrition tracker."));
     options.addHelpOption();
     options.addVersionOption();
-    const QCommandLineOption directoryOption(
-        QStringLiteral("C"), QStringLiteral("Keep the data files in <directory> instead of %1.")
-                                 .arg(QDir::toNativeSeparators(setup::defaultDataDirectory())),
-        QStringLiteral("directory"));
+    const QCommandLineOption directoryOption(QStringLiteral("C"),
+                                             QStringLiteral("Keep the data files in <directory> instead of %1.")
+                                                 .arg(QDir::toNativeSeparators(setup::defaultDataDirectory())),
+                                             QStringLiteral("directory"));
     options.addOption(directoryOption);
     options.process(*app);
 

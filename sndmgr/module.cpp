@@ -21,28 +21,16 @@ const com::ClassEntry kClasses[] = {
 
 } // namespace
 
-HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
+HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
     return com::getClassObject(kClasses, rclsid, riid, ppv);
 }
 
-HRESULT DllCanUnloadNow()
-{
-    return com::moduleCanUnloadNow();
-}
+HRESULT DllCanUnloadNow() { return com::moduleCanUnloadNow(); }
 
 // The library is registered first, then the class.
-HRESULT DllRegisterServer()
-{
-    return com::registerServer(kClasses, orvsnd::library());
-}
+HRESULT DllRegisterServer() { return com::registerServer(kClasses, orvsnd::library()); }
 
-HRESULT DllUnregisterServer()
-{
-    return com::unregisterServer(kClasses, orvsnd::library());
-}
+HRESULT DllUnregisterServer() { return com::unregisterServer(kClasses, orvsnd::library()); }
 
-const com::TypeLibDesc *DllGetTypeLibDescription()
-{
-    return &orvsnd::library();
-}
+const com::TypeLibDesc* DllGetTypeLibDescription() { return &orvsnd::library(); }

@@ -12,7 +12,7 @@ namespace {
 
 // Every command goes out with an answer buffer of 128 characters filled with
 // blanks; what comes back in it is never read.
-std::uint32_t sendCommand(const std::string &command)
+std::uint32_t sendCommand(const std::string& command)
 {
     char answer[129];
     std::memset(answer, ' ', 128);
@@ -22,7 +22,7 @@ std::uint32_t sendCommand(const std::string &command)
 
 // A name with a NUL in it would reach the file system cut short at the NUL
 // and could name some other file; no file is called that, so it is no file.
-bool isOrdinaryFile(const std::string &name)
+bool isOrdinaryFile(const std::string& name)
 {
     // A blank anywhere would split the name in the command (a trailing one
     // would even open another file): such a name never plays.
@@ -34,7 +34,7 @@ bool isOrdinaryFile(const std::string &name)
 
 } // namespace
 
-HRESULT OrvSndMgr::IsSoundCard(VARIANT_BOOL *result)
+HRESULT OrvSndMgr::IsSoundCard(VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
@@ -42,30 +42,30 @@ HRESULT OrvSndMgr::IsSoundCard(VARIANT_BOOL *result)
     return S_OK;
 }
 
-HRESULT OrvSndMgr::PlayMidiFile(BSTR MidiFileName, VARIANT_BOOL *result)
+HRESULT OrvSndMgr::PlayMidiFile(BSTR MidiFileName, VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
     // Through the interface, as a caller would: its failure ends this call.
-    if (HRESULT hr = static_cast<_OrvSndMgr *>(this)->StopMidiFile(); FAILED(hr))
+    if (HRESULT hr = static_cast<_OrvSndMgr*>(this)->StopMidiFile(); FAILED(hr))
         return hr;
     return playFile("sequencer", "midi", MidiFileName, result);
 }
 
-HRESULT OrvSndMgr::PlayWaveFile(BSTR WaveFileName, VARIANT_BOOL *result)
+HRESULT OrvSndMgr::PlayWaveFile(BSTR WaveFileName, VARIANT_BOOL* result)
 {
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
-    if (HRESULT hr = static_cast<_OrvSndMgr *>(this)->StopWaveFile(); FAILED(hr))
+    if (HRESULT hr = static_cast<_OrvSndMgr*>(this)->StopWaveFile(); FAILED(hr))
         return hr;
     return playFile("waveaudio", "sound", WaveFileName, result);
 }
 
 // The name goes into the command as it is, without quotes: a name with a
 // blank in it does not open.
-HRESULT OrvSndMgr::playFile(const char *deviceType, const char *alias, BSTR fileName, VARIANT_BOOL *result)
+HRESULT OrvSndMgr::playFile(const char* deviceType, const char* alias, BSTR fileName, VARIANT_BOOL* result)
 {
     const std::string name = com::toUtf8(com::view(fileName));
     if (!isOrdinaryFile(name))

@@ -11,9 +11,9 @@
 
 class OrvSndMgr final : public com::implements<OrvSndMgr, com::dispatch<OrvSndMgr, _OrvSndMgr>> {
 public:
-    HRESULT STDMETHODCALLTYPE IsSoundCard(VARIANT_BOOL *result) override;
-    HRESULT STDMETHODCALLTYPE PlayMidiFile(BSTR MidiFileName, VARIANT_BOOL *result) override;
-    HRESULT STDMETHODCALLTYPE PlayWaveFile(BSTR WaveFileName, VARIANT_BOOL *result) override;
+    HRESULT STDMETHODCALLTYPE IsSoundCard(VARIANT_BOOL* result) override;
+    HRESULT STDMETHODCALLTYPE PlayMidiFile(BSTR MidiFileName, VARIANT_BOOL* result) override;
+    HRESULT STDMETHODCALLTYPE PlayWaveFile(BSTR WaveFileName, VARIANT_BOOL* result) override;
     HRESULT STDMETHODCALLTYPE StopMidiFile() override;
     HRESULT STDMETHODCALLTYPE StopWaveFile() override;
     HRESULT STDMETHODCALLTYPE StopAll() override;
@@ -21,5 +21,5 @@ public:
     static com::DispTable dispatchTable();
 
 private:
-    HRESULT playFile(const char *deviceType, const char *alias, BSTR fileName, VARIANT_BOOL *result);
+    HRESULT playFile(const char* deviceType, const char* alias, BSTR fileName, VARIANT_BOOL* result);
 };

@@ -5,7 +5,7 @@
 namespace orvsnd {
 namespace {
 
-com::MemberDesc method(const char *name, DISPID id, VARTYPE result, std::vector<com::ParamDesc> params = {})
+com::MemberDesc method(const char* name, DISPID id, VARTYPE result, std::vector<com::ParamDesc> params = {})
 {
     com::MemberDesc m;
     m.name = name;
@@ -21,8 +21,8 @@ com::TypeLibDesc build()
     com::InterfaceDesc dual;
     dual.name = "_OrvSndMgr";
     dual.iid = _OrvSndMgr::iid;
-    dual.flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
-                 TYPEFLAG_FDISPATCHABLE;
+    dual.flags =
+        TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     dual.dispatchOnly = false;
     dual.members = {
         method("IsSoundCard", kDispIsSoundCard, VT_BOOL),
@@ -53,7 +53,7 @@ com::TypeLibDesc build()
 
 } // namespace
 
-const com::TypeLibDesc &library()
+const com::TypeLibDesc& library()
 {
     static const com::TypeLibDesc lib = build();
     return lib;

@@ -5,6 +5,6 @@
 namespace orvsnd {
 
 // The description of the type library OrvSoundMgr, built once.
-const com::TypeLibDesc &library();
+const com::TypeLibDesc& library();
 
 } // namespace orvsnd

@@ -5,11 +5,10 @@
 
 namespace {
 
-[[gnu::used, gnu::section(".version_info")]] const char kVersionInfo[] =
-    "FileVersion=1.01\0"
-    "ProductVersion=1.01\0"
-    "Language=040C\0"
-    "InternalName=OrvSndMgr\0"
-    "OriginalFilename=libOrvSndMgr.so";
+[[gnu::used, gnu::section(".version_info")]] const char kVersionInfo[] = "FileVersion=1.01\0"
+                                                                         "ProductVersion=1.01\0"
+                                                                         "Language=040C\0"
+                                                                         "InternalName=OrvSndMgr\0"
+                                                                         "OriginalFilename=libOrvSndMgr.so";
 
 } // namespace

@@ -201,7 +201,7 @@ Data& data(int count)
     if (!slot) {
         for (auto& [size, other] : cache) {
             if (size != count)
-                other.reset();  // one size at a time keeps the run's memory small
+                other.reset(); // one size at a time keeps the run's memory small
         }
         slot = std::make_unique<Data>();
         const QByteArray bytes = foodFile(count);
@@ -238,7 +238,8 @@ void BM_Substring(benchmark::State& state, Engine engine, const char* term)
         if (sqlite3_prepare_v2(d.sql, query, -1, &statement, nullptr) != SQLITE_OK)
             fail(sqlite3_errmsg(d.sql));
     }
-    const std::string pattern = engine == Engine::Like ? "%" + std::string(term) + "%" : "\"" + std::string(term) + "\"";
+    const std::string pattern =
+        engine == Engine::Like ? "%" + std::string(term) + "%" : "\"" + std::string(term) + "\"";
     std::size_t listed = 0;
     for (auto _ : state) {
         std::vector<int> records;
@@ -283,7 +284,7 @@ void registerAll()
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -35,20 +35,20 @@ constexpr int foodCount = 100000;
 // a real food list.
 std::vector<store::FoodRecord> makeFoods()
 {
-    const std::array<const char*, 24> heads = {"Apples", "Bananas", "Beans", "Beef", "Bread", "Butter", "Cereal",
-                                               "Cheese", "Chicken", "Cookies", "Crackers", "Eggs", "Fish", "Ham",
-                                               "Lamb", "Milk", "Nuts", "Pasta", "Pork", "Rice", "Soup", "Tomatoes",
-                                               "Turkey", "Yogurt"};
-    const std::array<const char*, 12> kinds = {"raw", "cooked", "canned", "frozen", "dried", "boiled",
-                                               "fried", "baked", "roasted", "smoked", "fresh", "sweetened"};
+    const std::array<const char*, 24> heads = {"Apples", "Bananas", "Beans",   "Beef",     "Bread",    "Butter",
+                                               "Cereal", "Cheese",  "Chicken", "Cookies",  "Crackers", "Eggs",
+                                               "Fish",   "Ham",     "Lamb",    "Milk",     "Nuts",     "Pasta",
+                                               "Pork",   "Rice",    "Soup",    "Tomatoes", "Turkey",   "Yogurt"};
+    const std::array<const char*, 12> kinds = {"raw",   "cooked", "canned",  "frozen", "dried", "boiled",
+                                               "fried", "baked",  "roasted", "smoked", "fresh", "sweetened"};
     std::mt19937 random(20260306);
     std::vector<store::FoodRecord> foods;
     foods.reserve(foodCount);
     for (int i = 0; i < foodCount; ++i) {
-        const QString name = QStringLiteral("%1, %2 %3")
-                                 .arg(QLatin1String(heads[random() % heads.size()]),
-                                      QLatin1String(kinds[random() % kinds.size()]))
-                                 .arg(random() % 1000);
+        const QString name =
+            QStringLiteral("%1, %2 %3")
+                .arg(QLatin1String(heads[random() % heads.size()]), QLatin1String(kinds[random() % kinds.size()]))
+                .arg(random() % 1000);
         foods.push_back(store::makeFoodRecord(name, u"5", u"20", u"3", u"120", u"1 serving"));
     }
     return foods;
@@ -152,9 +152,8 @@ void BM_PeerProxyFilterKeystroke(benchmark::State& state)
     view.show();
     QLineEdit box;
     QObject::connect(&box, &QLineEdit::textChanged, &proxy, [&](const QString& text) {
-        proxy.setFilterRegularExpression(
-            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text.trimmed()),
-                               QRegularExpression::CaseInsensitiveOption));
+        proxy.setFilterRegularExpression(QRegularExpression(
+            QLatin1Char('^') + QRegularExpression::escape(text.trimmed()), QRegularExpression::CaseInsensitiveOption));
     });
     box.show();
     bool typed = false;

@@ -99,8 +99,7 @@ Data& data()
         }
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(made->sql, "COMMIT; CREATE INDEX meals_day ON meals(date, slot); ANALYZE;", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(made->sql, "COMMIT; CREATE INDEX meals_day ON meals(date, slot); ANALYZE;", nullptr, nullptr, nullptr);
     return *made;
 }
 
@@ -146,7 +145,7 @@ void Sqlite(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(Ours)->Name("History/ours")->Arg(29)->Arg(kYearDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqlite)->Name("History/sqlite")->Arg(29)->Arg(kYearDays)->Unit(benchmark::kMillisecond);

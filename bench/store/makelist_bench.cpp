@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kPrefix = "che";     // 116 of the 8,463 USDA names
+constexpr const char* kPrefix = "che";      // 116 of the 8,463 USDA names
 constexpr const char* kContains = "cheese"; // 340 of them
 
 void fail(const char* what)
@@ -103,8 +103,8 @@ void loadSqlite(Data& data, const QByteArray& bytes)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(data.sql, "COMMIT; CREATE INDEX foods_name ON foods(name COLLATE NOCASE); ANALYZE;", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(data.sql, "COMMIT; CREATE INDEX foods_name ON foods(name COLLATE NOCASE); ANALYZE;", nullptr, nullptr,
+                 nullptr);
 }
 
 // Heap in use, including the blocks malloc hands out as their own mappings.
@@ -119,7 +119,7 @@ Data& data(int count)
     static std::map<int, std::unique_ptr<Data>> cache;
     auto& slot = cache[count];
     if (!slot) {
-        cache.clear();  // one size at a time keeps the memory of the run small
+        cache.clear(); // one size at a time keeps the memory of the run small
         auto& fresh = cache[count];
         fresh = std::make_unique<Data>();
         const QByteArray bytes = foodFile(count, fresh->dir);
@@ -189,14 +189,16 @@ void registerAll()
     for (int count : {1000, 10000, 100000, 1000000}) {
         for (const auto& [name, term] : terms) {
             benchmark::RegisterBenchmark((std::string("Makelist/ours/") + name).c_str(), Ours, term)
-                ->Arg(count)->Unit(benchmark::kMicrosecond);
+                ->Arg(count)
+                ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((std::string("Makelist/sqlite/") + name).c_str(), Sqlite, term)
-                ->Arg(count)->Unit(benchmark::kMicrosecond);
+                ->Arg(count)
+                ->Unit(benchmark::kMicrosecond);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

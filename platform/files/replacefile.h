@@ -13,8 +13,8 @@
 namespace files {
 
 struct Failure {
-    int error = 0;     // errno; 0 when nothing failed
-    std::string path;  // the file that could not be written or replaced
+    int error = 0;    // errno; 0 when nothing failed
+    std::string path; // the file that could not be written or replaced
     explicit operator bool() const { return error != 0; }
 };
 

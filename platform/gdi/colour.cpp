@@ -64,14 +64,12 @@ std::optional<ColorRef> translateColour(std::uint32_t oleColour, const QPalette&
 {
     switch (oleColour >> 24) {
     case 0x00:
-    case 0x02:
-        return oleColour & 0x00FFFFFF;
+    case 0x02: return oleColour & 0x00FFFFFF;
     case 0x80:
         if (oleColour & 0x00FFFF00)
             return std::nullopt;
         return systemColour(int(oleColour & 0xFF), palette);
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 QPalette applicationPalette()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette()
-                                                                        : QPalette();
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette() : QPalette();
 }
 
 LogFont systemFont()
@@ -38,10 +37,7 @@ int clipSpan(int& a, int limitA, int& b, int limitB, int n)
 
 } // namespace
 
-EffectSurface::EffectSurface(QImage& target)
-    : EffectSurface(target, applicationPalette())
-{
-}
+EffectSurface::EffectSurface(QImage& target) : EffectSurface(target, applicationPalette()) {}
 
 EffectSurface::EffectSurface(QImage& target, const QPalette& palette)
     : target_(&target)
@@ -92,13 +88,9 @@ void EffectSurface::drawText(int x, int y, const QString& text)
     mask_->stamp(*target_, x, y, toQRgb(textColour_), clip);
 }
 
-OffscreenRaster EffectSurface::createRaster(int width, int height) const
-{
-    return OffscreenRaster(width, height);
-}
+OffscreenRaster EffectSurface::createRaster(int width, int height) const { return OffscreenRaster(width, height); }
 
-bool EffectSurface::copyToRaster(int x, int y, int width, int height, OffscreenRaster& raster,
-                                 int rasterX, int rasterY)
+bool EffectSurface::copyToRaster(int x, int y, int width, int height, OffscreenRaster& raster, int rasterX, int rasterY)
 {
     if (raster.isNull() || target_->isNull())
         return false;
@@ -108,13 +100,12 @@ bool EffectSurface::copyToRaster(int x, int y, int width, int height, OffscreenR
         return false;
     for (int r = 0; r < h; ++r)
         std::memcpy(raster.row(rasterY + r).data() + rasterX,
-                    reinterpret_cast<const QRgb*>(target_->constScanLine(y + r)) + x,
-                    std::size_t(w) * sizeof(QRgb));
+                    reinterpret_cast<const QRgb*>(target_->constScanLine(y + r)) + x, std::size_t(w) * sizeof(QRgb));
     return true;
 }
 
-bool EffectSurface::copyFromRaster(const OffscreenRaster& raster, int rasterX, int rasterY,
-                                   int width, int height, int x, int y)
+bool EffectSurface::copyFromRaster(const OffscreenRaster& raster, int rasterX, int rasterY, int width, int height,
+                                   int x, int y)
 {
     if (raster.isNull() || target_->isNull())
         return false;

@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <memory>
-#include <memory>
 #include <optional>
 
 namespace gdi {
@@ -66,10 +65,8 @@ public:
 
     // Plain block copies between the surface and a raster, clipped to both;
     // false when nothing could be copied.
-    bool copyToRaster(int x, int y, int width, int height, OffscreenRaster& raster,
-                      int rasterX, int rasterY);
-    bool copyFromRaster(const OffscreenRaster& raster, int rasterX, int rasterY, int width,
-                        int height, int x, int y);
+    bool copyToRaster(int x, int y, int width, int height, OffscreenRaster& raster, int rasterX, int rasterY);
+    bool copyFromRaster(const OffscreenRaster& raster, int rasterX, int rasterY, int width, int height, int x, int y);
 
     std::optional<ColorRef> translateColour(std::uint32_t oleColour) const;
 

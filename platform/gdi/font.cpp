@@ -10,8 +10,8 @@
 
 namespace gdi {
 
-LogFont fontFromPoints(const QString& face, double points, int weight, bool italic,
-                       bool underline, bool strikeOut, std::uint8_t charSet)
+LogFont fontFromPoints(const QString& face, double points, int weight, bool italic, bool underline, bool strikeOut,
+                       std::uint8_t charSet)
 {
     LogFont f;
     f.height = -int(std::lround(points * 96.0 / 72.0));
@@ -69,8 +69,7 @@ QFont toQFont(const LogFont& lf)
 {
     installFaceSubstitutions();
     QFont font(lf.faceName.isEmpty() ? QStringLiteral("Arial") : lf.faceName);
-    font.setStyleHint(styleHintOf(lf.pitchAndFamily),
-                      lf.quality >= 4 ? QFont::PreferAntialias : QFont::NoAntialias);
+    font.setStyleHint(styleHintOf(lf.pitchAndFamily), lf.quality >= 4 ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setWeight(QFont::Weight(std::clamp(lf.weight == 0 ? 400 : lf.weight, 1, 1000)));
     font.setItalic(lf.italic);
     font.setUnderline(lf.underline);

@@ -34,8 +34,8 @@ struct LogFont {
 
 // The font of a font object: size in points at the screen's 96 pixels per
 // inch, as an em height.
-LogFont fontFromPoints(const QString& face, double points, int weight, bool italic,
-                       bool underline, bool strikeOut, std::uint8_t charSet);
+LogFont fontFromPoints(const QString& face, double points, int weight, bool italic, bool underline, bool strikeOut,
+                       std::uint8_t charSet);
 
 // Makes the faces that the stored windows name ("Arial", "MS Sans Serif",
 // "Tahoma", "Courier New") resolve to installed metric-compatible faces.

@@ -124,8 +124,8 @@ void TextMask::stamp(QImage& image, int x, int y, QRgb colour, const QRect& clip
             const QRgb d = dst[i];
             auto mix = [k](int s, int t) { return (s * k + t * (255 - k) + 127) / 255; };
             // Premultiplied blending: an opaque destination stays opaque.
-            dst[i] = qRgba(mix(qRed(opaque), qRed(d)), mix(qGreen(opaque), qGreen(d)),
-                           mix(qBlue(opaque), qBlue(d)), mix(255, qAlpha(d)));
+            dst[i] = qRgba(mix(qRed(opaque), qRed(d)), mix(qGreen(opaque), qGreen(d)), mix(qBlue(opaque), qBlue(d)),
+                           mix(255, qAlpha(d)));
         }
     }
 }

@@ -62,8 +62,8 @@ private:
     QString text_;
     QFont font_;
     bool valid_ = false;
-    QRect window_;        // the part rendered
-    bool whole_ = false;  // the whole line lies inside it
+    QRect window_;       // the part rendered
+    bool whole_ = false; // the whole line lies inside it
     QRect rendered_;
     int advance_ = 0;
     int cellHeight_ = 0;

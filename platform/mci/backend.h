@@ -36,7 +36,7 @@ public:
 
     // Loads a file that checkMediaFile accepted, with the output open.
     // Returns null and sets error when the file cannot be played.
-    virtual std::unique_ptr<Media> load(DeviceType type, const std::string &file, Error &error) = 0;
+    virtual std::unique_ptr<Media> load(DeviceType type, const std::string& file, Error& error) = 0;
 };
 
 } // namespace mci

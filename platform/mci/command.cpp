@@ -24,10 +24,7 @@ std::vector<std::string_view> splitWords(std::string_view text)
     return words;
 }
 
-bool sameWord(std::string_view a, std::string_view b)
-{
-    return foldCase(a) == foldCase(b);
-}
+bool sameWord(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
 
 std::optional<Verb> verbOf(std::string_view word)
 {
@@ -53,13 +50,10 @@ std::optional<DeviceType> deviceTypeOf(std::string_view word)
     return std::nullopt;
 }
 
-ParseResult failure(Error error)
-{
-    return ParseResult{error, {}};
-}
+ParseResult failure(Error error) { return ParseResult{error, {}}; }
 
 // open TYPE!FILE [alias NAME]
-ParseResult parseOpen(const std::vector<std::string_view> &words)
+ParseResult parseOpen(const std::vector<std::string_view>& words)
 {
     if (words.size() < 2)
         return failure(kMissingDeviceName);
@@ -99,7 +93,7 @@ ParseResult parseOpen(const std::vector<std::string_view> &words)
 std::string foldCase(std::string_view text)
 {
     std::string folded(text);
-    for (char &c : folded) {
+    for (char& c : folded) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }

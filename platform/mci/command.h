@@ -21,14 +21,14 @@ enum class DeviceType { Sequencer, WaveAudio };
 
 struct Command {
     Verb verb = Verb::Open;
-    std::string name;                          // the alias the command acts on (open: the alias to give)
-    DeviceType type = DeviceType::WaveAudio;   // open only
-    std::string file;                          // open only, exactly as written
+    std::string name;                        // the alias the command acts on (open: the alias to give)
+    DeviceType type = DeviceType::WaveAudio; // open only
+    std::string file;                        // open only, exactly as written
 };
 
 struct ParseResult {
     Error error = kOk;
-    Command command;   // valid only when error is kOk
+    Command command; // valid only when error is kOk
 };
 
 ParseResult parseCommand(std::string_view text);

@@ -27,6 +27,6 @@ inline constexpr Error kWaveOutputsUnsuitable = kErrorBase + 70; // 326
 inline constexpr Error kSeqNoMidiPresent = kErrorBase + 87;      // 343
 
 // A sentence that says what went wrong; empty for a code this layer never returns.
-const char *errorText(Error error);
+const char* errorText(Error error);
 
 } // namespace mci

@@ -13,10 +13,7 @@ Error outputUnavailable(DeviceType type)
 
 } // namespace
 
-MediaControl::MediaControl(Backend &backend)
-    : backend_(backend)
-{
-}
+MediaControl::MediaControl(Backend& backend) : backend_(backend) {}
 
 MediaControl::~MediaControl()
 {
@@ -25,22 +22,16 @@ MediaControl::~MediaControl()
         backend_.closeOutput();
 }
 
-unsigned MediaControl::outputDeviceCount()
-{
-    return backend_.outputDeviceCount();
-}
+unsigned MediaControl::outputDeviceCount() { return backend_.outputDeviceCount(); }
 
-bool MediaControl::isOpen(std::string_view alias) const
-{
-    return devices_.count(foldCase(alias)) != 0;
-}
+bool MediaControl::isOpen(std::string_view alias) const { return devices_.count(foldCase(alias)) != 0; }
 
-Error MediaControl::send(std::string_view text, std::string *answer)
+Error MediaControl::send(std::string_view text, std::string* answer)
 {
     ParseResult parsed = parseCommand(text);
     if (parsed.error != kOk)
         return parsed.error;
-    const Command &command = parsed.command;
+    const Command& command = parsed.command;
     if (command.verb == Verb::Open)
         return open(command);
 
@@ -48,26 +39,19 @@ Error MediaControl::send(std::string_view text, std::string *answer)
     if (it == devices_.end())
         return kInvalidDeviceName;
     switch (command.verb) {
-    case Verb::Play:
-        it->second->play();
-        break;
-    case Verb::Stop:
-        it->second->stop();
-        break;
-    case Verb::Close:
-        close(it);
-        break;
+    case Verb::Play: it->second->play(); break;
+    case Verb::Stop: it->second->stop(); break;
+    case Verb::Close: close(it); break;
     case Verb::Status:
         if (answer)
             *answer = it->second->playing() ? "playing" : "stopped";
         break;
-    case Verb::Open:
-        break;
+    case Verb::Open: break;
     }
     return kOk;
 }
 
-Error MediaControl::open(const Command &command)
+Error MediaControl::open(const Command& command)
 {
     std::string alias = foldCase(command.name);
     if (devices_.count(alias))

@@ -15,24 +15,24 @@ namespace mci {
 
 class MediaControl {
 public:
-    explicit MediaControl(Backend &backend);
+    explicit MediaControl(Backend& backend);
     ~MediaControl();
-    MediaControl(const MediaControl &) = delete;
-    MediaControl &operator=(const MediaControl &) = delete;
+    MediaControl(const MediaControl&) = delete;
+    MediaControl& operator=(const MediaControl&) = delete;
 
     // Commands that answer (status) put their answer into *answer when it is given.
-    Error send(std::string_view command, std::string *answer = nullptr);
+    Error send(std::string_view command, std::string* answer = nullptr);
     unsigned outputDeviceCount();
 
     bool isOpen(std::string_view alias) const;
     std::size_t openCount() const { return devices_.size(); }
 
 private:
-    Error open(const Command &command);
-    using Devices = std::map<std::string, std::unique_ptr<Media>>;   // by folded alias
+    Error open(const Command& command);
+    using Devices = std::map<std::string, std::unique_ptr<Media>>; // by folded alias
     void close(Devices::iterator device);
 
-    Backend &backend_;
+    Backend& backend_;
     bool outputOpen_ = false;
     Devices devices_;
 };

@@ -13,20 +13,14 @@ constexpr std::uintmax_t kMaxMidiFileSize = 16u << 20;
 constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kWaveHeaderSize = 12;
 
-std::uint32_t readBE32(const std::uint8_t *p)
+std::uint32_t readBE32(const std::uint8_t* p)
 {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-std::uint16_t readBE16(const std::uint8_t *p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
+std::uint16_t readBE16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
-bool hasTag(const std::uint8_t *p, const char *tag)
-{
-    return std::memcmp(p, tag, 4) == 0;
-}
+bool hasTag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 } // namespace
 
@@ -35,7 +29,7 @@ bool isMidiData(std::span<const std::uint8_t> bytes)
     const std::size_t size = bytes.size();
     if (size < kChunkHeaderSize + 6 || !hasTag(bytes.data(), "MThd"))
         return false;
-    const std::uint8_t *header = bytes.data();
+    const std::uint8_t* header = bytes.data();
     if (readBE32(header + 4) < 6)
         return false;
     const std::uint16_t format = readBE16(header + 8);
@@ -63,7 +57,7 @@ bool isWaveHeader(std::span<const std::uint8_t> bytes)
     return bytes.size() >= kWaveHeaderSize && hasTag(bytes.data(), "RIFF") && hasTag(bytes.data() + 8, "WAVE");
 }
 
-Error checkMediaFile(DeviceType type, const std::string &path)
+Error checkMediaFile(DeviceType type, const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -77,7 +71,7 @@ Error checkMediaFile(DeviceType type, const std::string &path)
 
     if (type == DeviceType::WaveAudio) {
         std::uint8_t header[kWaveHeaderSize];
-        in.read(reinterpret_cast<char *>(header), sizeof header);
+        in.read(reinterpret_cast<char*>(header), sizeof header);
         const auto got = static_cast<std::size_t>(in.gcount());
         return isWaveHeader({header, got}) ? kOk : kInvalidFile;
     }
@@ -85,7 +79,7 @@ Error checkMediaFile(DeviceType type, const std::string &path)
     if (fileSize > kMaxMidiFileSize)
         return kInvalidFile;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize));
-    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return isMidiData(bytes) ? kOk : kInvalidFile;
 }

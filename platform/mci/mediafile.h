@@ -14,7 +14,7 @@
 namespace mci {
 
 // kOk, kFileNotFound (missing, not an ordinary file, unreadable) or kInvalidFile.
-Error checkMediaFile(DeviceType type, const std::string &path);
+Error checkMediaFile(DeviceType type, const std::string& path);
 
 // Standard MIDI File layout (all numbers big-endian):
 //

@@ -12,7 +12,7 @@ namespace {
 // Needs the audio subsystem initialised.
 unsigned countOutputDevices()
 {
-    const char *driver = SDL_GetCurrentAudioDriver();
+    const char* driver = SDL_GetCurrentAudioDriver();
     // The "dummy" driver opens a device on any machine and throws the sound
     // away: it is what SDL runs on when there is no audio hardware.
     if (!driver || SDL_strcmp(driver, "dummy") == 0)
@@ -32,7 +32,7 @@ bool initAudio()
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-bool anySoundFontReadable(const char *paths)
+bool anySoundFontReadable(const char* paths)
 {
     if (!paths)
         return false;
@@ -52,17 +52,14 @@ bool anySoundFontReadable(const char *paths)
 
 class WaveMedia : public Media {
 public:
-    explicit WaveMedia(Mix_Chunk *chunk)
-        : chunk_(chunk)
-    {
-    }
+    explicit WaveMedia(Mix_Chunk* chunk) : chunk_(chunk) {}
     ~WaveMedia() override
     {
         stop();
         Mix_FreeChunk(chunk_);
     }
-    WaveMedia(const WaveMedia &) = delete;
-    WaveMedia &operator=(const WaveMedia &) = delete;
+    WaveMedia(const WaveMedia&) = delete;
+    WaveMedia& operator=(const WaveMedia&) = delete;
 
     void play() override
     {
@@ -84,23 +81,16 @@ public:
     }
 
     // A channel is reused once its chunk has finished, so check it is still ours.
-    bool playing() const override
-    {
-        return channel_ >= 0 && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_;
-    }
+    bool playing() const override { return channel_ >= 0 && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_; }
 
 private:
-    Mix_Chunk *chunk_;
+    Mix_Chunk* chunk_;
     int channel_ = -1;
 };
 
 class MidiMedia : public Media {
 public:
-    MidiMedia(SdlBackend &backend, Mix_Music *music)
-        : backend_(backend)
-        , music_(music)
-    {
-    }
+    MidiMedia(SdlBackend& backend, Mix_Music* music) : backend_(backend), music_(music) {}
     ~MidiMedia() override
     {
         stop();
@@ -108,8 +98,8 @@ public:
             backend_.currentMusic = nullptr;
         Mix_FreeMusic(music_);
     }
-    MidiMedia(const MidiMedia &) = delete;
-    MidiMedia &operator=(const MidiMedia &) = delete;
+    MidiMedia(const MidiMedia&) = delete;
+    MidiMedia& operator=(const MidiMedia&) = delete;
 
     void play() override
     {
@@ -126,14 +116,11 @@ public:
             Mix_HaltMusic();
     }
 
-    bool playing() const override
-    {
-        return backend_.currentMusic == music_ && Mix_PlayingMusic();
-    }
+    bool playing() const override { return backend_.currentMusic == music_ && Mix_PlayingMusic(); }
 
 private:
-    SdlBackend &backend_;
-    Mix_Music *music_;
+    SdlBackend& backend_;
+    Mix_Music* music_;
 };
 
 } // namespace
@@ -175,10 +162,10 @@ void SdlBackend::closeOutput()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<Media> SdlBackend::load(DeviceType type, const std::string &file, Error &error)
+std::unique_ptr<Media> SdlBackend::load(DeviceType type, const std::string& file, Error& error)
 {
     if (type == DeviceType::WaveAudio) {
-        Mix_Chunk *chunk = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) {
             error = kInvalidFile;
             return nullptr;
@@ -190,7 +177,7 @@ std::unique_ptr<Media> SdlBackend::load(DeviceType type, const std::string &file
         error = kSeqNoMidiPresent;
         return nullptr;
     }
-    Mix_Music *music = Mix_LoadMUSType_RW(SDL_RWFromFile(file.c_str(), "rb"), MUS_MID, SDL_TRUE);
+    Mix_Music* music = Mix_LoadMUSType_RW(SDL_RWFromFile(file.c_str(), "rb"), MUS_MID, SDL_TRUE);
     if (!music) {
         error = kInvalidFile;
         return nullptr;

@@ -15,15 +15,15 @@ public:
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kChunkFrames = 2048;
-    static constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    static constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
     unsigned outputDeviceCount() override;
     bool openOutput() override;
     void closeOutput() override;
-    std::unique_ptr<Media> load(DeviceType type, const std::string &file, Error &error) override;
+    std::unique_ptr<Media> load(DeviceType type, const std::string& file, Error& error) override;
 
     // SDL_mixer plays one music stream at a time; the MIDI medium it belongs to.
-    Mix_Music *currentMusic = nullptr;
+    Mix_Music* currentMusic = nullptr;
 };
 
 } // namespace mci

@@ -20,7 +20,7 @@ struct ProcessDevices {
     mci::MediaControl control{backend};
 };
 
-ProcessDevices &processDevices()
+ProcessDevices& processDevices()
 {
     static ProcessDevices devices;
     return devices;
@@ -28,14 +28,14 @@ ProcessDevices &processDevices()
 
 } // namespace
 
-extern "C" std::uint32_t mciSendStringA(const char *command, char *returnString, unsigned returnLength,
-                                        void * /*callbackWindow*/)
+extern "C" std::uint32_t mciSendStringA(const char* command, char* returnString, unsigned returnLength,
+                                        void* /*callbackWindow*/)
 {
     if (returnString && returnLength > 0)
         returnString[0] = '\0';
     if (!command)
         return mci::kMissingCommandString;
-    ProcessDevices &devices = processDevices();
+    ProcessDevices& devices = processDevices();
     std::string answer;
     mci::Error error;
     {
@@ -52,14 +52,14 @@ extern "C" std::uint32_t mciSendStringA(const char *command, char *returnString,
 
 extern "C" unsigned waveOutGetNumDevs(void)
 {
-    ProcessDevices &devices = processDevices();
+    ProcessDevices& devices = processDevices();
     std::lock_guard lock(devices.mutex);
     return devices.control.outputDeviceCount();
 }
 
-extern "C" int mciGetErrorStringA(std::uint32_t error, char *text, unsigned length)
+extern "C" int mciGetErrorStringA(std::uint32_t error, char* text, unsigned length)
 {
-    const char *message = mci::errorText(error);
+    const char* message = mci::errorText(error);
     if (text && length > 0) {
         std::size_t n = std::min<std::size_t>(std::strlen(message), length - 1);
         std::memcpy(text, message, n);

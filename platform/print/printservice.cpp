@@ -17,10 +17,7 @@
 namespace print {
 namespace {
 
-Outcome failed(const QString& why)
-{
-    return {Outcome::Kind::Failed, why};
-}
+Outcome failed(const QString& why) { return {Outcome::Kind::Failed, why}; }
 
 // Lays the lines out top to bottom in the printable area, starting a new
 // sheet when the next line would not fit. Gives why it failed, or nothing.
@@ -63,7 +60,7 @@ bool flushToDisk(const QString& path)
     return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
 }
 
-}  // namespace
+} // namespace
 
 Outcome printPage(const Page& page, const QPrinterInfo& printer, const QDateTime& now)
 {
@@ -80,7 +77,8 @@ Outcome printPage(const Page& page, const QPrinterInfo& printer, const QDateTime
     if (folder.isEmpty())
         return failed(QStringLiteral("There is no printer, and no documents folder to save the page in."));
     if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("There is no printer, and the documents folder %1 cannot be created.").arg(folder));
+        return failed(
+            QStringLiteral("There is no printer, and the documents folder %1 cannot be created.").arg(folder));
     const QString stem = page.title + QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -114,4 +112,4 @@ Outcome writePdf(const Page& page, const QString& path)
     return {Outcome::Kind::PdfFile, target.absoluteFilePath()};
 }
 
-}  // namespace print
+} // namespace print

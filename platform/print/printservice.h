@@ -40,4 +40,4 @@ Outcome printPage(const Page& page, const QPrinterInfo& printer = QPrinterInfo::
 // earlier file at `path` is left as it was.
 Outcome writePdf(const Page& page, const QString& path);
 
-}  // namespace print
+} // namespace print

@@ -17,9 +17,6 @@ void Hyperlink::setAddress(const QUrl& address)
                 .arg(address.toString(QUrl::FullyEncoded), address.toDisplayString().toHtmlEscaped()));
 }
 
-bool Hyperlink::follow()
-{
-    return address_.isValid() && QDesktopServices::openUrl(address_);
-}
+bool Hyperlink::follow() { return address_.isValid() && QDesktopServices::openUrl(address_); }
 
 } // namespace ui

@@ -19,10 +19,9 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
         days->viewport()->installEventFilter(this);
     // Screen readers name the parts the user acts on; Qt leaves them unnamed.
     setAccessibleName(QStringLiteral("Calendar"));
-    for (const auto& [part, name] : {std::pair{"qt_calendar_prevmonth", "Previous month"},
-                                     std::pair{"qt_calendar_nextmonth", "Next month"},
-                                     std::pair{"qt_calendar_calendarview", "Days"},
-                                     std::pair{"qt_calendar_yearedit", "Year"}})
+    for (const auto& [part, name] :
+         {std::pair{"qt_calendar_prevmonth", "Previous month"}, std::pair{"qt_calendar_nextmonth", "Next month"},
+          std::pair{"qt_calendar_calendarview", "Days"}, std::pair{"qt_calendar_yearedit", "Year"}})
         if (auto* widget = findChild<QWidget*>(QLatin1String(part)))
             widget->setAccessibleName(QString::fromLatin1(name));
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::dateClicked);

@@ -14,7 +14,7 @@ public:
     enum class Kind { Message, Input };
     struct Shown {
         Kind kind;
-        QString text;  // message text or input prompt
+        QString text; // message text or input prompt
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;

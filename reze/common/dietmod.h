@@ -8,10 +8,7 @@
 
 struct dietmod {
     // Everything lives in `directory`, normally the working directory.
-    explicit dietmod(const QString& directory = QStringLiteral("."))
-        : directory(directory), meals(directory)
-    {
-    }
+    explicit dietmod(const QString& directory = QStringLiteral(".")) : directory(directory), meals(directory) {}
 
     QString directory;
 

@@ -2,8 +2,7 @@
 
 #include "store/foodlist.h"
 
-FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent)
-    : QAbstractListModel(parent), foods_(foods)
+FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent) : QAbstractListModel(parent), foods_(foods)
 {
 }
 
@@ -19,10 +18,7 @@ int FoodListModel::record(int row) const
     return row >= 0 && row < int(records_.size()) ? records_[std::size_t(row)] : 0;
 }
 
-int FoodListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(records_.size());
-}
+int FoodListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(records_.size()); }
 
 QVariant FoodListModel::data(const QModelIndex& index, int role) const
 {

@@ -3,8 +3,7 @@
 namespace {
 
 // Magenta on dark cyan, the stock font "MS Sans Serif" 9.75 point.
-karvo::StoredState concaveLabel(const QString& text, std::int32_t width, std::int32_t height,
-                                std::int16_t fontChange)
+karvo::StoredState concaveLabel(const QString& text, std::int32_t width, std::int32_t height, std::int16_t fontChange)
 {
     karvo::StoredState s;
     s.extentWidth = width;

@@ -39,16 +39,16 @@ QLineEdit* labelledBox(QWidget* parent, const char* labelName, const QString& ca
 
 QUrl dietadd::foodLabelsPage()
 {
-    return QUrl(QStringLiteral("https://www.fda.gov/food/nutrition-facts-label/how-understand-and-use-nutrition-facts-label"));
+    return QUrl(
+        QStringLiteral("https://www.fda.gov/food/nutrition-facts-label/how-understand-and-use-nutrition-facts-label"));
 }
 
-QUrl dietadd::foodAnalysesPage()
-{
-    return QUrl(QStringLiteral("https://fdc.nal.usda.gov/"));
-}
+QUrl dietadd::foodAnalysesPage() { return QUrl(QStringLiteral("https://fdc.nal.usda.gov/")); }
 
 dietadd::dietadd(dietmod& state, ui::Dialogs& dialogs, QWidget* mainWindow)
-    : ChildWindow(mainWindow), dm_(state), dialogs_(dialogs)
+    : ChildWindow(mainWindow)
+    , dm_(state)
+    , dialogs_(dialogs)
 {
     ui::installFontSubstitutes();
     setObjectName(QStringLiteral("dietadd"));
@@ -66,30 +66,30 @@ void dietadd::buildControls()
     // The six fields in a column, labels at their left; the tab order follows.
     foodtxt = labelledBox(this, "Label1", QStringLiteral("Food "), {8, 56, 88, 21}, "foodtxt", {100, 56, 408, 21}, 65);
     fattxt = labelledBox(this, "Label2", QStringLiteral("Fat (g)"), {8, 86, 88, 21}, "fattxt", {100, 86, 56, 21}, 4);
-    carbtxt = labelledBox(this, "Label3", QStringLiteral("Carb (g)"), {8, 112, 88, 21}, "carbtxt", {100, 112, 56, 21}, 5);
-    protxt = labelledBox(this, "Label4", QStringLiteral("Protein (g)"), {8, 138, 88, 21}, "protxt",
-                         {100, 138, 56, 21}, 4);
+    carbtxt =
+        labelledBox(this, "Label3", QStringLiteral("Carb (g)"), {8, 112, 88, 21}, "carbtxt", {100, 112, 56, 21}, 5);
+    protxt =
+        labelledBox(this, "Label4", QStringLiteral("Protein (g)"), {8, 138, 88, 21}, "protxt", {100, 138, 56, 21}, 4);
     caltxt = labelledBox(this, "Label5", QStringLiteral("Calories"), {8, 164, 88, 21}, "caltxt", {100, 164, 56, 21}, 5);
     servingtxt = labelledBox(this, "Label6", QStringLiteral("Serving size"), {8, 194, 88, 21}, "servingtxt",
                              {100, 194, 250, 21}, 34);
 
     auto* mathframe = place(new QGroupBox(QStringLiteral("Modify nutrients"), this), "mathframe", {180, 84, 240, 98},
                             QStringLiteral("Change nutrients to match a new serving size "));
-    multtxt = labelledBox(mathframe, "Label7", QStringLiteral("Multiply by: "), {8, 26, 84, 21}, "multtxt",
-                          {96, 26, 80, 21});
+    multtxt =
+        labelledBox(mathframe, "Label7", QStringLiteral("Multiply by: "), {8, 26, 84, 21}, "multtxt", {96, 26, 80, 21});
     auto* gocmd = place(new QPushButton(QStringLiteral("Go"), mathframe), "gocmd", {184, 26, 44, 22});
-    divtxt = labelledBox(mathframe, "Label8", QStringLiteral("Divide by: "), {8, 60, 84, 21}, "divtxt",
-                         {96, 60, 80, 21});
+    divtxt =
+        labelledBox(mathframe, "Label8", QStringLiteral("Divide by: "), {8, 60, 84, 21}, "divtxt", {96, 60, 80, 21});
     auto* go2cmd = place(new QPushButton(QStringLiteral("Go"), mathframe), "go2cmd", {184, 60, 44, 22});
     gocmd->setAccessibleName(QStringLiteral("Go multiply"));
     go2cmd->setAccessibleName(QStringLiteral("Go divide"));
 
     auto* savecmd = place(new ui::Button3D(QStringLiteral("Save"), this), "savecmd", {412, 232, 96, 26});
     auto* quitcmd = place(new ui::Button3D(QStringLiteral("Close"), this), "quitcmd", {412, 264, 96, 26});
-    auto* SSCommand2 = place(new ui::Button3D(QStringLiteral("Food Labels"), this), "SSCommand2",
-                             {100, 232, 120, 26}, QStringLiteral("FDA site for food label help "));
-    auto* SSCommand1 = place(new ui::Button3D(QStringLiteral("Food analyses"), this), "SSCommand1",
-                             {100, 264, 120, 26},
+    auto* SSCommand2 = place(new ui::Button3D(QStringLiteral("Food Labels"), this), "SSCommand2", {100, 232, 120, 26},
+                             QStringLiteral("FDA site for food label help "));
+    auto* SSCommand1 = place(new ui::Button3D(QStringLiteral("Food analyses"), this), "SSCommand1", {100, 264, 120, 26},
                              QStringLiteral("USDA FoodData Central: nutrients of any food (WWW)"));
 
     FreeLink2 = place(new ui::Hyperlink(this), "FreeLink2", {230, 238, 160, 14});
@@ -170,8 +170,8 @@ void dietadd::gocmd_click()
     if (multiplier.isEmpty())
         return;
     useTool(multtxt,
-            QStringLiteral("Are you sure you want to multiply all nutrients by ") + multiplier
-                + QStringLiteral("?\r\n (If so, be sure your serving size matches!)"),
+            QStringLiteral("Are you sure you want to multiply all nutrients by ") + multiplier +
+                QStringLiteral("?\r\n (If so, be sure your serving size matches!)"),
             store::numval(multtxt->text()));
 }
 
@@ -182,15 +182,15 @@ void dietadd::go2cmd_click()
         return;
     const double value = store::numval(divtxt->text());
     if (value == 0) {
-        dialogs_.message({.text = QStringLiteral("Cannot divide by ") + divisor
-                                  + QStringLiteral(": enter a number other than 0, such as 2 or 1.5."),
+        dialogs_.message({.text = QStringLiteral("Cannot divide by ") + divisor +
+                                  QStringLiteral(": enter a number other than 0, such as 2 or 1.5."),
                           .icon = ui::Icon::Warning});
         divtxt->setFocus();
         return;
     }
     useTool(divtxt,
-            QStringLiteral("Are you sure you want to divide all nutrients by ") + divisor
-                + QStringLiteral("?\n(If so, be sure your serving size matches!)"),
+            QStringLiteral("Are you sure you want to divide all nutrients by ") + divisor +
+                QStringLiteral("?\n(If so, be sure your serving size matches!)"),
             1 / value);
 }
 
@@ -220,10 +220,10 @@ void dietadd::savecmd_click()
     }
     const QString nutrients = fattxt->text() + carbtxt->text() + protxt->text() + caltxt->text();
     if (nutrients.trimmed().isEmpty()) {
-        const ui::Answer answer = dialogs_.message(
-            {.text = QStringLiteral("There are no nutrients entered.  Do you really want to save?"),
-             .title = QStringLiteral("Really?"),
-             .buttons = ui::Buttons::YesNo});
+        const ui::Answer answer =
+            dialogs_.message({.text = QStringLiteral("There are no nutrients entered.  Do you really want to save?"),
+                              .title = QStringLiteral("Really?"),
+                              .buttons = ui::Buttons::YesNo});
         if (answer != ui::Answer::Yes)
             return;
     }
@@ -237,8 +237,8 @@ void dietadd::savecmd_click()
         saved = dm_.foods.writeFood(dm_.curfood, food, &original_);
     if (!saved.ok()) {
         // Nothing was written: the editor stays open with what was typed.
-        dialogs_.message({.text = saved.message() + QStringLiteral("\r\n\r\nThe food was not saved."),
-                          .icon = ui::Icon::Warning});
+        dialogs_.message(
+            {.text = saved.message() + QStringLiteral("\r\n\r\nThe food was not saved."), .icon = ui::Icon::Warning});
         return;
     }
     closeEditor();
@@ -265,9 +265,9 @@ void dietadd::closeEditor()
 void dietadd::follow(ui::Hyperlink* link)
 {
     if (!link->follow()) {
-        dialogs_.message({.text = QStringLiteral("No web browser could be started to show ")
-                                  + link->address().toString(),
-                          .icon = ui::Icon::Warning});
+        dialogs_.message(
+            {.text = QStringLiteral("No web browser could be started to show ") + link->address().toString(),
+             .icon = ui::Icon::Warning});
     }
 }
 

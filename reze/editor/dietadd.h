@@ -14,7 +14,7 @@ namespace ui {
 class ControlWidget;
 class Dialogs;
 class Hyperlink;
-}
+} // namespace ui
 
 class dietadd final : public ChildWindow {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "dietfix.h"
 
 #include "dietmod.h"
+#include "foodlistmodel.h"
 #include "pictures.h"
 #include "placement.h"
-#include "foodlistmodel.h"
 
 #include "store/fields.h"
 #include "store/foodtexts.h"
@@ -43,7 +43,10 @@ QString countText(qsizetype n) { return QLatin1Char(' ') + QString::number(n); }
 } // namespace
 
 dietfix::dietfix(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* mainWindow)
-    : ChildWindow(mainWindow), dm_(state), dialogs_(dialogs), clock_(clock)
+    : ChildWindow(mainWindow)
+    , dm_(state)
+    , dialogs_(dialogs)
+    , clock_(clock)
 {
     ui::installFontSubstitutes();
     setObjectName(QStringLiteral("dietfix"));
@@ -60,8 +63,8 @@ dietfix::~dietfix() = default;
 
 void dietfix::buildControls()
 {
-    auto* whatsthiscmd = place(new ui::Button3D(QStringLiteral("What's this?"), this), "whatsthiscmd",
-                               twips(120, 120, 1455, 375));
+    auto* whatsthiscmd =
+        place(new ui::Button3D(QStringLiteral("What's this?"), this), "whatsthiscmd", twips(120, 120, 1455, 375));
 
     model_ = new FoodListModel(reference_, this);
     List1 = place(new QListView(this), "List1", twips(120, 600, 11040, 5055));
@@ -82,16 +85,14 @@ void dietfix::buildControls()
     Text2 = place(new QLineEdit(this), "Text2", twips(1800, 5760, 2295, 285));
     caption(this, "Label1", QStringLiteral("Incremental search "), twips(120, 5775, 1635, 255), Text2);
     Text2->setAccessibleDescription(QStringLiteral("Lists the foods whose name begins with this text"));
-    auto* clear2cmd = place(new ui::Button3D(QStringLiteral("Clear"), this), "clear2cmd",
-                            twips(4140, 5745, 735, 315));
+    auto* clear2cmd = place(new ui::Button3D(QStringLiteral("Clear"), this), "clear2cmd", twips(4140, 5745, 735, 315));
     clear2cmd->setAccessibleName(QStringLiteral("Clear incremental search"));
 
     Text1 = place(new QLineEdit(this), "Text1", twips(6360, 5760, 2655, 285));
     caption(this, "Label2", QStringLiteral("String search "), twips(5040, 5775, 1275, 255), Text1);
     Text1->setAccessibleDescription(QStringLiteral("Lists the foods whose name contains this text, on Go"));
     auto* gocmd = place(new ui::Button3D(QStringLiteral("Go"), this), "gocmd", twips(9060, 5745, 735, 315));
-    auto* clearcmd = place(new ui::Button3D(QStringLiteral("Clear"), this), "clearcmd",
-                           twips(9840, 5745, 735, 315));
+    auto* clearcmd = place(new ui::Button3D(QStringLiteral("Clear"), this), "clearcmd", twips(9840, 5745, 735, 315));
     clearcmd->setAccessibleName(QStringLiteral("Clear string search"));
 
     auto* transfercmd = place(new ui::Button3D(QStringLiteral("Import Selection(s) to Brevalon Database"), this),
@@ -179,7 +180,7 @@ void dietfix::clear2cmd_click()
 {
     if (Text2->text().isEmpty())
         return;
-    Text2->clear();  // its change handler empties the term and rebuilds
+    Text2->clear(); // its change handler empties the term and rebuilds
     makelist();
     Text2->setFocus();
 }
@@ -195,8 +196,8 @@ void dietfix::transfercmd_click()
     for (const QModelIndex& entry : selected) {
         const store::FoodRecord food = reference_.food(model_->record(entry.row()));
         if (store::Status appended = dm_.foods.appendFood(food); !appended.ok()) {
-            dialogs_.message({.text = appended.message() + QStringLiteral("\r\n\r\n") + countText(names.size())
-                                      + QStringLiteral(" Items transferred before the error."),
+            dialogs_.message({.text = appended.message() + QStringLiteral("\r\n\r\n") + countText(names.size()) +
+                                      QStringLiteral(" Items transferred before the error."),
                               .title = QString(),
                               .icon = ui::Icon::Warning});
             break;
@@ -222,8 +223,8 @@ void dietfix::transfercmd_click()
 QStringList dietfix::transferredPage(const QStringList& names, const QDate& day, const QTime& time)
 {
     QStringList lines{QString(), QString(), QString(),
-                      QStringLiteral("Item(s) Added To reze.dat ") + day.toString(QStringLiteral("MM-dd-yy"))
-                          + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm")),
+                      QStringLiteral("Item(s) Added To reze.dat ") + day.toString(QStringLiteral("MM-dd-yy")) +
+                          QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm")),
                       QString()};
     return lines + names;
 }
@@ -240,8 +241,8 @@ void dietfix::printTransferred(const QStringList& names)
         printed = print::printPage(page, QPrinterInfo::defaultPrinter(), QDateTime(day, time));
     }
     if (printed.kind == print::Outcome::Kind::PdfFile) {
-        dialogs_.message({.text = QStringLiteral("There is no printer. The list of transferred items is saved as\r\n")
-                                  + QDir::toNativeSeparators(printed.where)});
+        dialogs_.message({.text = QStringLiteral("There is no printer. The list of transferred items is saved as\r\n") +
+                                  QDir::toNativeSeparators(printed.where)});
     } else if (!printed.ok()) {
         dialogs_.message({.text = printed.where, .icon = ui::Icon::Warning});
     }
@@ -262,10 +263,7 @@ QString dietfix::whatsThisText()
                           "once it has been imported to your Brevalon file.\r\n\r\n");
 }
 
-void dietfix::whatsthiscmd_click()
-{
-    dialogs_.message({.text = whatsThisText(), .title = QString()});
-}
+void dietfix::whatsthiscmd_click() { dialogs_.message({.text = whatsThisText(), .title = QString()}); }
 
 void dietfix::quitcmd_click()
 {

@@ -22,7 +22,7 @@ namespace ui {
 class Button3D;
 class Clock;
 class Dialogs;
-}
+} // namespace ui
 
 class dietfix final : public ChildWindow {
     Q_OBJECT

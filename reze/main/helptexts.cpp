@@ -17,8 +17,7 @@ QStringList introduction()
 {
     return {QStringLiteral("The search boxes provide an efficient way to"),
             QStringLiteral("locate a food without muddling through"),
-            QStringLiteral("categories and sub-lists looking for the"),
-            QStringLiteral("needle in the haystack."),
+            QStringLiteral("categories and sub-lists looking for the"), QStringLiteral("needle in the haystack."),
             QString()};
 }
 
@@ -37,23 +36,21 @@ QStringList closing()
 
 QString incrementalSearchHelp()
 {
-    return joined(introduction()
-                  + QStringList{QStringLiteral("The INCREMENTAL SEARCH will limit the list to"),
-                                QStringLiteral("only foods that BEGIN with what you have typed."),
-                                QStringLiteral("For example, 'blu' will list 'blueberry', "),
-                                QStringLiteral("'bluefish' and so on."),
-                                QString()}
-                  + closing());
+    return joined(introduction() +
+                  QStringList{QStringLiteral("The INCREMENTAL SEARCH will limit the list to"),
+                              QStringLiteral("only foods that BEGIN with what you have typed."),
+                              QStringLiteral("For example, 'blu' will list 'blueberry', "),
+                              QStringLiteral("'bluefish' and so on."), QString()} +
+                  closing());
 }
 
 QString stringSearchHelp()
 {
-    return joined(introduction()
-                  + QStringList{QStringLiteral("The STRING SEARCH will find all foods"),
-                                QStringLiteral("that contain the text you have typed.  For"),
-                                QStringLiteral("example, any of the following will find"),
-                                QStringLiteral("'hamburger':  'ham', 'burg', 'burger','urge'"),
-                                QStringLiteral("'ambu' and so on."),
-                                QString()}
-                  + closing());
+    return joined(introduction() +
+                  QStringList{QStringLiteral("The STRING SEARCH will find all foods"),
+                              QStringLiteral("that contain the text you have typed.  For"),
+                              QStringLiteral("example, any of the following will find"),
+                              QStringLiteral("'hamburger':  'ham', 'burg', 'burger','urge'"),
+                              QStringLiteral("'ambu' and so on."), QString()} +
+                  closing());
 }

@@ -65,7 +65,10 @@ QString boxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStr
 static void registerHelpPages() { Q_INIT_RESOURCE(help); }
 
 Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* parent)
-    : QWidget(parent), dm_(state), dialogs_(dialogs), clock_(clock)
+    : QWidget(parent)
+    , dm_(state)
+    , dialogs_(dialogs)
+    , clock_(clock)
 {
     ui::installFontSubstitutes();
     registerHelpPages();
@@ -115,17 +118,16 @@ void Reze::form_load()
 void Reze::tellWhyNothingCanBeSaved(const store::Status& opened)
 {
     if (!opened.ok()) {
-        dialogs_.message({.text = opened.message()
-                                  + QStringLiteral(".\r\n\r\nYour foods cannot be shown, and no food can be saved "
-                                                   "until the file can be opened."),
-                          .icon = ui::Icon::Warning});
+        dialogs_.message(
+            {.text = opened.message() + QStringLiteral(".\r\n\r\nYour foods cannot be shown, and no food can be saved "
+                                                       "until the file can be opened."),
+             .icon = ui::Icon::Warning});
         return;
     }
     const QString reason = dm_.foods.readOnlyReason();
     if (!reason.isEmpty()) {
-        dialogs_.message({.text = reason
-                                  + QStringLiteral(".\r\n\r\nYour foods and meals are shown, but changes cannot "
-                                                   "be saved."),
+        dialogs_.message({.text = reason + QStringLiteral(".\r\n\r\nYour foods and meals are shown, but changes cannot "
+                                                          "be saved."),
                           .icon = ui::Icon::Warning});
     }
 }
@@ -253,11 +255,11 @@ void Reze::addselcmd_click()
     }
     dm_.mealShown = {mealDate(), mealSlot()};
     const store::FoodRecord food = dm_.foods.readFood(dm_.curfood);
-    const QString answer = dialogs_.input(
-        {.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed()
-                   + QStringLiteral("\r\n\r\nHow many servings do you want to add?"),
-         .title = QStringLiteral("Add To Meal"),
-         .defaultAnswer = QStringLiteral("1")});
+    const QString answer =
+        dialogs_.input({.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed() +
+                                  QStringLiteral("\r\n\r\nHow many servings do you want to add?"),
+                        .title = QStringLiteral("Add To Meal"),
+                        .defaultAnswer = QStringLiteral("1")});
     if (answer.isEmpty())
         return;
     if (store::Status added = dm_.meals.add(dm_.mealShown, food, answer); !added.ok()) {
@@ -336,7 +338,7 @@ void Reze::selectFood(int row)
         List1_click();
         return;
     }
-    List1->setCurrentIndex(index);  // selects it, which runs List1_click
+    List1->setCurrentIndex(index); // selects it, which runs List1_click
 }
 
 void Reze::List1_click()
@@ -479,9 +481,9 @@ void Reze::websitecmd_click()
     // The address is read each time: the user may have set it meanwhile.
     FreeLink1->setAddress(websiteAddress());
     if (!FreeLink1->follow()) {
-        dialogs_.message({.text = QStringLiteral("No web browser could be started to show ")
-                                  + FreeLink1->address().toString(),
-                          .icon = ui::Icon::Warning});
+        dialogs_.message(
+            {.text = QStringLiteral("No web browser could be started to show ") + FreeLink1->address().toString(),
+             .icon = ui::Icon::Warning});
     }
 }
 

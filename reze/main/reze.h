@@ -35,7 +35,7 @@ class Hyperlink;
 class IndicatorLight;
 class MonthCalendar;
 class Panel3D;
-}
+} // namespace ui
 
 class Reze final : public QWidget {
     Q_OBJECT

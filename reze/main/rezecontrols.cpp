@@ -56,15 +56,14 @@ void Reze::buildControls()
     auto* Line1 = place(new QFrame(this), "Line1", QRect(px(11280), px(4200), 1, px(600)));
     Line1->setFrameStyle(QFrame::VLine | QFrame::Plain);
 
-    auto* saveasfoodcmd = place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
-                                twips(2400, 7200, 2175, 375),
-                                QStringLiteral("Save this meal as a selection in your food database"));
-    auto* deletemealitemcmd = place(new ui::Button3D(QStringLiteral("Remove selected food"), this),
-                                    "deletemealitemcmd", twips(4800, 7200, 2055, 375),
-                                    QStringLiteral(" Remove food from this meal "));
-    auto* importfoodscmd = place(new ui::Button3D(QStringLiteral("Import Foods"), this), "importfoodscmd",
-                                 twips(10560, 5760, 735, 495),
-                                 QStringLiteral(" View and import from full USDA foods database "));
+    auto* saveasfoodcmd =
+        place(new ui::Button3D(QStringLiteral("Save as food list entry"), this), "saveasfoodcmd",
+              twips(2400, 7200, 2175, 375), QStringLiteral("Save this meal as a selection in your food database"));
+    auto* deletemealitemcmd = place(new ui::Button3D(QStringLiteral("Remove selected food"), this), "deletemealitemcmd",
+                                    twips(4800, 7200, 2055, 375), QStringLiteral(" Remove food from this meal "));
+    auto* importfoodscmd =
+        place(new ui::Button3D(QStringLiteral("Import Foods"), this), "importfoodscmd", twips(10560, 5760, 735, 495),
+              QStringLiteral(" View and import from full USDA foods database "));
     importfoodscmd->setFont(namedFont("Tahoma", 8.25));
 
     LED2 = place(new ui::IndicatorLight(this), "LED2", twips(6600, 5880, 255, 255));
@@ -82,11 +81,11 @@ void Reze::buildControls()
                            twips(600, 720, 4575, 3135));
     SSPanel1->setFont(namedFont("Arial", 14, true));
     SSPanel1->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    auto* Label2 = place(new QLabel(QStringLiteral("by the Brevalon team"), SSPanel1), "Label2",
-                         twips(840, 720, 2775, 375));
+    auto* Label2 =
+        place(new QLabel(QStringLiteral("by the Brevalon team"), SSPanel1), "Label2", twips(840, 720, 2775, 375));
     Label2->setAlignment(Qt::AlignCenter);
-    auto* Label3 = place(new QLabel(QStringLiteral("All rights reserved."), SSPanel1), "Label3",
-                         twips(1200, 2280, 2175, 255));
+    auto* Label3 =
+        place(new QLabel(QStringLiteral("All rights reserved."), SSPanel1), "Label3", twips(1200, 2280, 2175, 255));
     Label3->setAlignment(Qt::AlignCenter);
     for (QLabel* line : {Label2, Label3})
         line->setFont(namedFont("MS Sans Serif", 8.25));
@@ -133,9 +132,9 @@ void Reze::buildControls()
                           QStringLiteral("Change the food entry highlighted above"));
     auto* addcmd = place(new QPushButton(QStringLiteral("New food"), this), "addcmd", twips(360, 4080, 1095, 255),
                          QStringLiteral("Add a food to the above list"));
-    auto* addselcmd = place(new QPushButton(QStringLiteral("Add selected food from above"), this), "addselcmd",
-                            twips(3480, 4920, 2415, 255),
-                            QStringLiteral("Add the highlighted food from the main list to this meal"));
+    auto* addselcmd =
+        place(new QPushButton(QStringLiteral("Add selected food from above"), this), "addselcmd",
+              twips(3480, 4920, 2415, 255), QStringLiteral("Add the highlighted food from the main list to this meal"));
     MonthView1 = place(new ui::MonthCalendar(this), "MonthView1", twips(7200, 4800, 3150, 2370),
                        QStringLiteral(" Click the date for which you wish to view or create a meal "));
     MonthView1->setFont(namedFont("MS Sans Serif", 7.5));
@@ -168,9 +167,9 @@ void Reze::buildControls()
     colourBase(List1, toolTipBackground());
     colourText(List1, darkGreen, QPalette::Text);
 
-    auto* nuteinfocmd = place(new ui::Button3D(QStringLiteral("Nutrients"), this), "nuteinfocmd",
-                              twips(120, 6240, 1815, 495),
-                              QStringLiteral(" Facts about fat, carbs, protein and calories "));
+    auto* nuteinfocmd =
+        place(new ui::Button3D(QStringLiteral("Nutrients"), this), "nuteinfocmd", twips(120, 6240, 1815, 495),
+              QStringLiteral(" Facts about fat, carbs, protein and calories "));
     nuteinfocmd->setPicture(nutrientsPicture());
     auto* helpsearchcmd =
         place(new QPushButton(QStringLiteral("Help"), this), "helpsearchcmd", twips(7320, 4440, 615, 255));
@@ -194,12 +193,12 @@ void Reze::buildControls()
                       QStringLiteral(" Fat grams for this meal, expressed as calories "));
     Label1 = place(new QLabel(QStringLiteral("Selected Food...."), this), "Label1", twips(120, 4440, 1335, 255));
     Label1->hide();
-    auto* search2txt = place(new QLabel(QStringLiteral("String search "), this), "search2txt",
-                             twips(7200, 4200, 975, 255));
+    auto* search2txt =
+        place(new QLabel(QStringLiteral("String search "), this), "search2txt", twips(7200, 4200, 975, 255));
     search2txt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fitRightAligned(search2txt);
-    auto* searchlbl = place(new QLabel(QStringLiteral("Incremental search "), this), "searchlbl",
-                            twips(3240, 4200, 1455, 255));
+    auto* searchlbl =
+        place(new QLabel(QStringLiteral("Incremental search "), this), "searchlbl", twips(3240, 4200, 1455, 255));
     searchlbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fitRightAligned(searchlbl);
     callbl = place(new QLabel(QStringLiteral("Cal"), this), "callbl", twips(5520, 6360, 1305, 195));
@@ -219,7 +218,8 @@ void Reze::buildControls()
     Text2->setAccessibleDescription(QStringLiteral("Lists the foods whose name contains this text, on Go"));
     Text1->setAccessibleName(QStringLiteral("Analysis of selected food"));
     List1->setAccessibleName(QStringLiteral("Foods"));
-    List1->setAccessibleDescription(QStringLiteral("Your food database; the highlighted food is the one the commands use"));
+    List1->setAccessibleDescription(
+        QStringLiteral("Your food database; the highlighted food is the one the commands use"));
     List2->setAccessibleName(SSPanel3->caption());
     datetxt->setAccessibleName(QStringLiteral("Meal date"));
     Combo1->setAccessibleName(QStringLiteral("Meal slot"));

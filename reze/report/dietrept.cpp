@@ -24,7 +24,10 @@
 #include <QStringListModel>
 
 dietrept::dietrept(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget* mainWindow)
-    : ChildWindow(mainWindow), dm_(state), dialogs_(dialogs), clock_(clock)
+    : ChildWindow(mainWindow)
+    , dm_(state)
+    , dialogs_(dialogs)
+    , clock_(clock)
 {
     ui::installFontSubstitutes();
     setObjectName(QStringLiteral("dietrept"));
@@ -48,8 +51,8 @@ void dietrept::buildControls()
     const char* weekNames[] = {"Command1", "Command2", "Command3", "Command4"};
     const QString weekTips[] = {QStringLiteral("Week ending today"), QStringLiteral("Two weeks ending today"),
                                 QStringLiteral("Three weeks ending today"), QStringLiteral("Four weeks ending today")};
-    void (dietrept::*weekClicks[])() = {&dietrept::Command1_click, &dietrept::Command2_click,
-                                        &dietrept::Command3_click, &dietrept::Command4_click};
+    void (dietrept::*weekClicks[])() = {&dietrept::Command1_click, &dietrept::Command2_click, &dietrept::Command3_click,
+                                        &dietrept::Command4_click};
     for (int i = 0; i < 4; ++i) {
         auto* week = place(new QPushButton(QString::number(i + 1), this), weekNames[i],
                            twips(5880 + i * 600, 180, 495, 375), weekTips[i]);
@@ -84,9 +87,9 @@ void dietrept::buildControls()
         box->setEnabled(false);
 
     // The heading's four words stand over the list's four number columns.
-    auto* Label4 = place(new QLabel(QStringLiteral("   Fat(g)             Carbs(g)         Protein(g)      Calories"),
-                                    this),
-                         "Label4", twips(3240, 1560, 5280, 255));
+    auto* Label4 =
+        place(new QLabel(QStringLiteral("   Fat(g)             Carbs(g)         Protein(g)      Calories"), this),
+              "Label4", twips(3240, 1560, 5280, 255));
     QPalette blue = Label4->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
     Label4->setPalette(blue);
@@ -175,14 +178,11 @@ void dietrept::printcmd_click()
                            store::printedHistory(lines_->stringList(), websiteAddress().toString())};
     const print::Outcome printed = print::printPage(page);
     if (printed.kind == print::Outcome::Kind::PdfFile) {
-        dialogs_.message({QStringLiteral("There is no printer, so the report was saved as a PDF file:\r\n%1")
-                              .arg(printed.where)});
+        dialogs_.message(
+            {QStringLiteral("There is no printer, so the report was saved as a PDF file:\r\n%1").arg(printed.where)});
     } else if (!printed.ok()) {
         dialogs_.message({QStringLiteral("The report could not be printed.\r\n%1").arg(printed.where)});
     }
 }
 
-void dietrept::quitcmd_click()
-{
-    finish();
-}
+void dietrept::quitcmd_click() { finish(); }

@@ -15,7 +15,7 @@ namespace ui {
 class Clock;
 class ControlWidget;
 class Dialogs;
-}
+} // namespace ui
 
 class dietrept final : public ChildWindow {
     Q_OBJECT

@@ -29,8 +29,8 @@ bool registerModule(const QString& path)
 
 QStringList shippedControlModules()
 {
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral(BREVALON_MODULES_FROM_BIN "/libkarvo.so"));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BREVALON_MODULES_FROM_BIN "/libkarvo.so"));
     QStringList found;
     for (const QString& candidate : {installed, QStringLiteral(BREVALON_BUILD_KARVO)})
         if (QFileInfo(candidate).isFile())

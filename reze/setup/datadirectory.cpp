@@ -17,8 +17,8 @@ QString defaultDataDirectory()
 
 QString shippedReference()
 {
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral(BREVALON_SHARED_FROM_BIN "/bvuninst.dlm"));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BREVALON_SHARED_FROM_BIN "/bvuninst.dlm"));
     for (const QString& candidate : {installed, QStringLiteral(BREVALON_BUILD_REFERENCE)})
         if (QFileInfo(candidate).isFile())
             return QFileInfo(candidate).canonicalFilePath();

@@ -18,10 +18,7 @@ std::string toCp1252(QStringView text)
     return text::toCp1252(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
 }
 
-char upperCp1252(char c)
-{
-    return text::upperCp1252(c);
-}
+char upperCp1252(char c) { return text::upperCp1252(c); }
 
 std::string upperCp1252(std::string_view bytes)
 {
@@ -31,4 +28,4 @@ std::string upperCp1252(std::string_view bytes)
     return upper;
 }
 
-}  // namespace store
+} // namespace store

@@ -18,4 +18,4 @@ std::string toCp1252(QStringView text);
 char upperCp1252(char c);
 std::string upperCp1252(std::string_view bytes);
 
-}  // namespace store
+} // namespace store

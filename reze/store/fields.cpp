@@ -13,20 +13,11 @@ void setFieldBytes(std::span<char> field, std::string_view bytes)
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 
-void setField(std::span<char> field, QStringView text)
-{
-    setFieldBytes(field, toCp1252(text));
-}
+void setField(std::span<char> field, QStringView text) { setFieldBytes(field, toCp1252(text)); }
 
-std::string_view fieldBytes(std::span<const char> field)
-{
-    return {field.data(), field.size()};
-}
+std::string_view fieldBytes(std::span<const char> field) { return {field.data(), field.size()}; }
 
-QString fieldText(std::span<const char> field)
-{
-    return fromCp1252(fieldBytes(field));
-}
+QString fieldText(std::span<const char> field) { return fromCp1252(fieldBytes(field)); }
 
 QString fieldValue(std::span<const char> field)
 {
@@ -36,4 +27,4 @@ QString fieldValue(std::span<const char> field)
     return fromCp1252(bytes);
 }
 
-}  // namespace store
+} // namespace store

@@ -26,4 +26,4 @@ QString fieldText(std::span<const char> field);
 // The field decoded with trailing spaces and NULs removed, for editing.
 QString fieldValue(std::span<const char> field);
 
-}  // namespace store
+} // namespace store

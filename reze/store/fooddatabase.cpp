@@ -34,22 +34,13 @@ void upperNameInto(const char* record, char* out)
 }
 
 // A search term as the bytes the upper-case names are compared with.
-std::string termBytes(const QString& term)
-{
-    return upperCp1252(toCp1252(term));
-}
+std::string termBytes(const QString& term) { return upperCp1252(toCp1252(term)); }
 
-}  // namespace
+} // namespace
 
-FoodDatabase::~FoodDatabase()
-{
-    close();
-}
+FoodDatabase::~FoodDatabase() { close(); }
 
-void FoodDatabase::close()
-{
-    closeFile(fd_);
-}
+void FoodDatabase::close() { closeFile(fd_); }
 
 Status FoodDatabase::open(const QString& path)
 {
@@ -79,17 +70,14 @@ Status FoodDatabase::load()
         return read;
     }
     if (image_.empty())
-        syncDirectoryOf(path_);  // the file may be new
+        syncDirectoryOf(path_); // the file may be new
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
     buildOrder();
     return Status::done();
 }
 
 // After a write of our own, made under the lock: the handle names the file.
-void FoodDatabase::rememberDiskState()
-{
-    seen_ = fileState(fd_);
-}
+void FoodDatabase::rememberDiskState() { seen_ = fileState(fd_); }
 
 Status FoodDatabase::reloadIfChanged(bool& changed)
 {
@@ -155,8 +143,8 @@ Status FoodDatabase::findOnDisk(int& record, const FoodRecord& expected)
     if (hasFood(record)) {
         char onDisk[kFoodRecordSize];
         const long long offset = static_cast<long long>(record - 1) * static_cast<long long>(kFoodRecordSize);
-        if (!readAt(fd_, offset, onDisk, sizeof onDisk)
-            || std::memcmp(onDisk, recordBytes(static_cast<std::uint32_t>(record - 1)), sizeof onDisk) != 0) {
+        if (!readAt(fd_, offset, onDisk, sizeof onDisk) ||
+            std::memcmp(onDisk, recordBytes(static_cast<std::uint32_t>(record - 1)), sizeof onDisk) != 0) {
             if (Status reloaded = load(); !reloaded.ok())
                 return reloaded;
         }
@@ -249,7 +237,7 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
     std::string kept;
     kept.reserve(image_.size() - kFoodRecordSize);
     kept.append(image_, 0, offset);
-    kept.append(image_, offset + kFoodRecordSize);  // later records and any partial record
+    kept.append(image_, offset + kFoodRecordSize); // later records and any partial record
     if (Status replaced = replaceFile(path_, kept); !replaced.ok())
         return replaced;
 
@@ -341,14 +329,11 @@ std::vector<int> FoodDatabase::makelist(const QString& incrterm, const QString& 
     return listedRecords(upper_.data(), order_, kNameWidth, termBytes(incrterm), termBytes(strterm));
 }
 
-QString FoodDatabase::entryText(int record) const
-{
-    return foodEntryText(readFood(record));
-}
+QString FoodDatabase::entryText(int record) const { return foodEntryText(readFood(record)); }
 
 std::size_t FoodDatabase::memoryBytes() const
 {
     return sizeof *this + image_.capacity() + upper_.capacity() + order_.capacity() * sizeof(std::uint32_t);
 }
 
-}  // namespace store
+} // namespace store

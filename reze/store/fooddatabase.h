@@ -13,8 +13,8 @@
 // works on the file as it is on disk then: the copy in memory is read again
 // first when the file changed since it was read.
 
-#include "store/recordfile.h"
 #include "store/foodlist.h"
+#include "store/recordfile.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -109,13 +109,13 @@ private:
     QString path_;
     int fd_ = -1;
     int count_ = 0;
-    QString readOnly_;  // why the file was opened for reading only
-    std::string image_;               // the file as on disk, partial record included
+    QString readOnly_;                 // why the file was opened for reading only
+    std::string image_;                // the file as on disk, partial record included
     std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
-    std::string upper_;               // upper-case names, kNameWidth each, in list order
+    std::string upper_;                // upper-case names, kNameWidth each, in list order
 
     // What the file looked like when it was last read or written here.
     FileState seen_;
 };
 
-}  // namespace store
+} // namespace store

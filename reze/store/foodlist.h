@@ -18,4 +18,4 @@ public:
     virtual QString entryText(int record) const = 0;
 };
 
-}  // namespace store
+} // namespace store

@@ -12,10 +12,10 @@ QString foodEntryText(const FoodRecord& food)
 
 QString foodAnalysisText(const FoodRecord& food)
 {
-    return QStringLiteral("         Fat(g): ") + fieldText(food.fat) + QStringLiteral("\r\n")
-        + QStringLiteral("     Carbs(g): ") + fieldText(food.carb) + QStringLiteral("\r\n")
-        + QStringLiteral("   Protein(g): ") + fieldText(food.prot) + QStringLiteral("\r\n")
-        + QStringLiteral("      Calories: ") + fieldText(food.cal);
+    return QStringLiteral("         Fat(g): ") + fieldText(food.fat) + QStringLiteral("\r\n") +
+           QStringLiteral("     Carbs(g): ") + fieldText(food.carb) + QStringLiteral("\r\n") +
+           QStringLiteral("   Protein(g): ") + fieldText(food.prot) + QStringLiteral("\r\n") +
+           QStringLiteral("      Calories: ") + fieldText(food.cal);
 }
 
 QString searchTerm(QStringView boxText)
@@ -28,14 +28,14 @@ QString searchTerm(QStringView boxText)
     return fromCp1252(upperCp1252(bytes));
 }
 
-FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb,
-                            QStringView prot, QStringView cal, QStringView serving)
+FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
+                            QStringView serving)
 {
     return makeFoodRecord(name.left(65), fat.left(4), carb.left(5), prot.left(4), cal.left(5), serving.left(34));
 }
 
-FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb,
-                          QStringView prot, QStringView cal, QStringView serving)
+FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
+                          QStringView serving)
 {
     FoodRecord food;
     setField(food.name, name);
@@ -47,4 +47,4 @@ FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb,
     return food;
 }
 
-}  // namespace store
+} // namespace store

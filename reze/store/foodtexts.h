@@ -26,11 +26,11 @@ QString searchTerm(QStringView boxText);
 // first held to its box's limit (name 65, fat 4, carb 5, prot 4, cal 5,
 // serving 34), then padded to its field. Texts are not trimmed and need not
 // be numbers.
-FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb,
-                            QStringView prot, QStringView cal, QStringView serving);
+FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
+                            QStringView serving);
 
 // A record made of the given texts, each padded or cut to its field.
-FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb,
-                          QStringView prot, QStringView cal, QStringView serving);
+FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
+                          QStringView serving);
 
-}  // namespace store
+} // namespace store

@@ -35,7 +35,7 @@ QString csvField(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-}  // namespace
+} // namespace
 
 History buildHistory(const QString& directory, const QDate& from, const QDate& to)
 {
@@ -77,10 +77,7 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
     return history;
 }
 
-QString historyDateLine(const QDate& date)
-{
-    return QLocale::c().toString(date, QStringLiteral("ddd MMM dd"));
-}
+QString historyDateLine(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("ddd MMM dd")); }
 
 QString historySlotLine(const QString& slotField, const MealTotals& sums)
 {
@@ -92,15 +89,9 @@ QString historyTotalsLine(const MealTotals& totals)
     return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + sumsText(totals);
 }
 
-QString historyBoxText(const QDate& date)
-{
-    return date.toString(QStringLiteral("MM/dd/yyyy"));
-}
+QString historyBoxText(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
 
-QDate historyBoxDate(const QString& text)
-{
-    return QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
-}
+QDate historyBoxDate(const QString& text) { return QDate::fromString(text, QStringLiteral("MM/dd/yyyy")); }
 
 QStringList printedHistory(const QStringList& lines, const QString& webAddress)
 {
@@ -135,4 +126,4 @@ QString unreadMessage(const std::vector<UnreadMeal>& unread)
     return text;
 }
 
-}  // namespace store
+} // namespace store

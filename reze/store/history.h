@@ -41,10 +41,10 @@ struct UnreadMeal {
 };
 
 struct History {
-    std::vector<HistorySlot> meals;  // by date, then in slot order
+    std::vector<HistorySlot> meals; // by date, then in slot order
     MealTotals totals;
-    QStringList lines;  // the report list
-    std::vector<UnreadMeal> unread;  // left out of the list and totals
+    QStringList lines;              // the report list
+    std::vector<UnreadMeal> unread; // left out of the list and totals
 };
 
 // From `from` to `to`, both included; no day when `to` lies before `from`.
@@ -73,4 +73,4 @@ QString historyCsv(const History& history);
 // One message naming the meal files that could not be read; empty when none.
 QString unreadMessage(const std::vector<UnreadMeal>& unread);
 
-}  // namespace store
+} // namespace store

@@ -42,4 +42,4 @@ MealDisplay mealDisplay(const Meal& meal)
     return display;
 }
 
-}  // namespace store
+} // namespace store

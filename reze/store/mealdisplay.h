@@ -10,15 +10,15 @@
 namespace store {
 
 struct MealDisplay {
-    QStringList entries;  // List2, in record order; "(No foods found)" when empty
+    QStringList entries; // List2, in record order; "(No foods found)" when empty
     QString fatlbl;
     QString carblbl;
     QString prolbl;
     QString callbl;
     QString fatcallbl;
     QString fatpclbl;
-    bool led1 = false;  // fat share over 30 %
-    bool led2 = false;  // carbohydrate over 60 g
+    bool led1 = false; // fat share over 30 %
+    bool led2 = false; // carbohydrate over 60 g
 };
 
 // An entry of the meal list: `servings` as stored (3) then `name` as stored
@@ -29,4 +29,4 @@ QString mealEntryText(const MealRecord& record);
 // 0 shows no percentage ("Fat %:") and LED1 off.
 MealDisplay mealDisplay(const Meal& meal);
 
-}  // namespace store
+} // namespace store

@@ -32,4 +32,4 @@ FoodRecord mealAsFood(const MealTotals& totals, QStringView name, double serving
     return food;
 }
 
-}  // namespace store
+} // namespace store

@@ -21,4 +21,4 @@ FoodRecord mealAsFood(const MealTotals& totals, QStringView name, double serving
 // The message that refuses a servings answer.
 QString servingsProvidedRefusal(QStringView answer);
 
-}  // namespace store
+} // namespace store

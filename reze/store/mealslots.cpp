@@ -5,10 +5,10 @@
 namespace store {
 namespace {
 
-constexpr std::array<const char*, kSlotCount> kSlotNames = {
-    "Breakfast", "Snack1", "Lunch", "Snack2", "Dinner", "Snack3"};
-constexpr std::array<const char*, kSlotCount> kReportNames = {
-    "breakfast", "snack1   ", "lunch    ", "snack2   ", "dinner   ", "snack3   "};
+constexpr std::array<const char*, kSlotCount> kSlotNames = {"Breakfast", "Snack1", "Lunch",
+                                                            "Snack2",    "Dinner", "Snack3"};
+constexpr std::array<const char*, kSlotCount> kReportNames = {"breakfast", "snack1   ", "lunch    ",
+                                                              "snack2   ", "dinner   ", "snack3   "};
 
 QStringView withoutTrailingSpaces(QStringView text)
 {
@@ -17,7 +17,7 @@ QStringView withoutTrailingSpaces(QStringView text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 QStringList slotNames()
 {
@@ -50,10 +50,7 @@ std::optional<int> slotIndex(QStringView name)
     return std::nullopt;
 }
 
-QString mealFileName(const QDate& date, int slot)
-{
-    return date.toString(QStringLiteral("MMddyyyy")) + slotName(slot);
-}
+QString mealFileName(const QDate& date, int slot) { return date.toString(QStringLiteral("MMddyyyy")) + slotName(slot); }
 
 std::optional<QString> canonicalMealFileName(QStringView name)
 {
@@ -66,10 +63,7 @@ std::optional<QString> canonicalMealFileName(QStringView name)
     return mealFileName(*date, *slot);
 }
 
-QString dateBoxText(const QDate& date)
-{
-    return date.toString(QStringLiteral("MM/dd/yy"));
-}
+QString dateBoxText(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yy")); }
 
 std::optional<QDate> dateFromDigits(QStringView digits)
 {
@@ -85,4 +79,4 @@ std::optional<QDate> dateFromDigits(QStringView digits)
     return date;
 }
 
-}  // namespace store
+} // namespace store

@@ -46,4 +46,4 @@ QString dateBoxText(const QDate& date);
 // A date from "mmddyyyy"; nothing when it is not a date that exists.
 std::optional<QDate> dateFromDigits(QStringView digits);
 
-}  // namespace store
+} // namespace store

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-
 namespace store {
 
 std::optional<double> MealTotals::fatShare() const
@@ -20,15 +19,9 @@ std::optional<double> MealTotals::fatShare() const
 
 MealStore::MealStore(QString directory) : directory_(std::move(directory)) {}
 
-QString MealId::mealfile() const
-{
-    return date.isValid() ? mealFileName(date, slot) : QString();
-}
+QString MealId::mealfile() const { return date.isValid() ? mealFileName(date, slot) : QString(); }
 
-QString MealStore::mealPath(const MealId& meal) const
-{
-    return QDir(directory_).filePath(meal.mealfile());
-}
+QString MealStore::mealPath(const MealId& meal) const { return QDir(directory_).filePath(meal.mealfile()); }
 
 Status MealStore::load(const MealId& id, Meal& meal) const
 {
@@ -71,7 +64,7 @@ Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView se
                                    .arg(servingsAnswer.trimmed()));
     }
 
-    MealRecord record;  // all NUL; `spare` stays so
+    MealRecord record; // all NUL; `spare` stays so
     setField(record.slot, slotName(meal.slot));
     setField(record.date, dateBoxText(meal.date));
     record.name = food.name;
@@ -112,4 +105,4 @@ Status MealStore::remove(const MealId& meal, int position)
     return replaceFile(path, bytes);
 }
 
-}  // namespace store
+} // namespace store

@@ -32,7 +32,7 @@ struct MealTotals {
 struct Meal {
     // True when the meal file was missing or of length 0 (and is gone now).
     bool empty = true;
-    std::vector<MealRecord> records;  // whole records, in record order
+    std::vector<MealRecord> records; // whole records, in record order
     MealTotals totals;
 };
 
@@ -73,4 +73,4 @@ private:
     QString directory_;
 };
 
-}  // namespace store
+} // namespace store

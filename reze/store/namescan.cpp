@@ -18,10 +18,7 @@ using Words = std::uint64_t __attribute__((vector_size(kLanes)));
 
 // Vectors go by reference: by value they would depend on the instruction
 // set that a function is built for.
-inline void load(Bytes& v, const char* at)
-{
-    std::memcpy(&v, at, sizeof v);
-}
+inline void load(Bytes& v, const char* at) { std::memcpy(&v, at, sizeof v); }
 
 inline void broadcast(Bytes& v, char c)
 {
@@ -31,11 +28,11 @@ inline void broadcast(Bytes& v, char c)
 
 struct Scan {
     const char* names;
-    std::size_t size;   // bytes in the block
+    std::size_t size; // bytes in the block
     std::size_t width;
     std::string_view term;
     std::vector<std::uint32_t>& positions;
-    std::size_t nextName = 0;  // candidates before this offset are decided
+    std::size_t nextName = 0; // candidates before this offset are decided
 
     // Lists the name of the match at `at`, if it is one, and moves past it.
     void check(std::size_t at)
@@ -88,7 +85,7 @@ void scanBlock(Scan& scan)
         scan.check(at);
 }
 
-}  // namespace
+} // namespace
 
 void findNamesContaining(const char* names, std::size_t count, std::size_t width, std::string_view term,
                          std::vector<std::uint32_t>& positions)
@@ -136,4 +133,4 @@ std::vector<int> listedRecords(const char* upper, const std::vector<std::uint32_
     return records;
 }
 
-}  // namespace store
+} // namespace store

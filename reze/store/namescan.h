@@ -25,4 +25,4 @@ void findNamesContaining(const char* names, std::size_t count, std::size_t width
 std::vector<int> listedRecords(const char* upper, const std::vector<std::uint32_t>& order, std::size_t width,
                                std::string_view prefix, std::string_view needle);
 
-}  // namespace store
+} // namespace store

@@ -7,15 +7,9 @@
 namespace store {
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text without the blanks numval ignores.
 std::string withoutBlanks(std::string_view text)
@@ -49,7 +43,7 @@ double radixValue(std::string_view digits, int radix)
     return std::isfinite(value) ? value : 0;
 }
 
-}  // namespace
+} // namespace
 
 double numval(std::string_view text)
 {
@@ -105,7 +99,7 @@ double numval(std::string_view text)
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
     if (ec != std::errc())
-        return 0;  // out of range
+        return 0; // out of range
     return negative ? -value : value;
 }
 
@@ -128,21 +122,17 @@ std::string numstrBytes(double value)
     // Like printf("%.15g"): 15 significant digits, trailing zeros dropped,
     // an exponent from 1e15 up and below 1e-4. Locale-independent.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::general, 15);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::general, 15);
     std::string text(buffer, result.ptr);
     if (text.size() > 1 && text[0] == '0' && text[1] == '.')
-        text.erase(0, 1);  // ".25", not "0.25"
+        text.erase(0, 1); // ".25", not "0.25"
     const std::size_t e = text.find('e');
     if (e != std::string::npos)
         text[e] = 'E';
     return (value < 0 ? "-" : " ") + text;
 }
 
-QString numstr(double value)
-{
-    return QString::fromLatin1(numstrBytes(value));
-}
+QString numstr(double value) { return QString::fromLatin1(numstrBytes(value)); }
 
 std::optional<double> parseNumberAnswer(QStringView text)
 {
@@ -184,7 +174,7 @@ std::optional<double> parseNumberAnswer(QStringView text)
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
         return std::nullopt;
-    return value == 0 ? 0.0 : value;  // no negative zero
+    return value == 0 ? 0.0 : value; // no negative zero
 }
 
 std::optional<std::string> servingsFieldText(double servings)
@@ -193,7 +183,7 @@ std::optional<std::string> servingsFieldText(double servings)
         return std::nullopt;
     std::string text = numstrBytes(servings);
     if (text.size() > 3 && text[0] == ' ')
-        text.erase(0, 1);  // "1.5" instead of " 1.5"
+        text.erase(0, 1); // "1.5" instead of " 1.5"
     if (text.size() > 3 || text.find('E') != std::string::npos)
         return std::nullopt;
     if (numval(text) != servings)
@@ -202,4 +192,4 @@ std::optional<std::string> servingsFieldText(double servings)
     return text;
 }
 
-}  // namespace store
+} // namespace store

@@ -37,4 +37,4 @@ std::optional<double> parseNumberAnswer(QStringView text);
 // holds the value exactly (12.5, 1000).
 std::optional<std::string> servingsFieldText(double servings);
 
-}  // namespace store
+} // namespace store

@@ -16,12 +16,12 @@ QString formatNumber(double value, std::string_view pattern)
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
 
     const int decimals = static_cast<int>(fraction.size());
-    int requiredDecimals = 0;  // '0' places, counted from the point
+    int requiredDecimals = 0; // '0' places, counted from the point
     for (std::size_t i = 0; i < fraction.size(); ++i) {
         if (fraction[i] == '0')
             requiredDecimals = static_cast<int>(i) + 1;
     }
-    int requiredWhole = 0;  // '0' places, counted back from the point
+    int requiredWhole = 0; // '0' places, counted back from the point
     for (std::size_t i = 0; i < whole.size(); ++i) {
         if (whole[i] == '0') {
             requiredWhole = static_cast<int>(whole.size() - i);
@@ -34,7 +34,7 @@ QString formatNumber(double value, std::string_view pattern)
         x = 0;
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed, decimals);
-    std::string digits(buffer, result.ptr);  // "123.45" or "123"
+    std::string digits(buffer, result.ptr); // "123.45" or "123"
     std::string intPart = digits.substr(0, digits.find('.'));
     std::string fracPart = decimals > 0 ? digits.substr(digits.find('.') + 1) : std::string();
 
@@ -55,4 +55,4 @@ QString formatNumber(double value, std::string_view pattern)
     return QString::fromLatin1(text);
 }
 
-}  // namespace store
+} // namespace store

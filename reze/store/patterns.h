@@ -12,4 +12,4 @@ namespace store {
 // Any pattern of '#', '0', at most one '.', and an optional trailing '%'.
 QString formatNumber(double value, std::string_view pattern);
 
-}  // namespace store
+} // namespace store

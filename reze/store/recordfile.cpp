@@ -37,7 +37,7 @@ private:
     int fd_;
 };
 
-}  // namespace
+} // namespace
 
 void syncDirectoryOf(const QString& path)
 {
@@ -63,17 +63,15 @@ DirectoryLock::DirectoryLock(const QString& directory)
 DirectoryLock::~DirectoryLock()
 {
     if (fd_ >= 0)
-        ::close(fd_);  // releases the lock
+        ::close(fd_); // releases the lock
 }
 
-QString directoryOf(const QString& path)
-{
-    return QFileInfo(path).absolutePath();
-}
+QString directoryOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString systemErrorText(const QString& what, const QString& path, int error)
 {
-    return QStringLiteral("%1 %2: %3").arg(what, QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1 %2: %3")
+        .arg(what, QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 Status readWholeFile(const QString& path, std::string& bytes)
@@ -99,7 +97,7 @@ Status readAll(int fd, const QString& path, std::string& bytes)
         if (n < 0)
             return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path, errno));
         if (n == 0)
-            break;  // the file shrank meanwhile
+            break; // the file shrank meanwhile
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
@@ -127,7 +125,8 @@ bool readAt(int fd, long long offset, char* into, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + static_cast<long long>(done)));
+        const ssize_t n =
+            ::pread(fd, into + done, size - done, static_cast<off_t>(offset + static_cast<long long>(done)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -149,7 +148,7 @@ Status appendRecord(const QString& path, std::string_view record)
     if (Status written = writeAt(fd.get(), path, st.st_size / size * size, record); !written.ok())
         return written;
     if (st.st_size == 0)
-        syncDirectoryOf(path);  // the file may be new
+        syncDirectoryOf(path); // the file may be new
     return Status::done();
 }
 
@@ -180,7 +179,7 @@ Status openForChanges(const QString& path, int& fd, QString& readOnlyReason)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0)
             readOnlyReason = systemErrorText(QStringLiteral("Cannot write"), path, writeError);
-        else if (errno == ENOENT)  // missing, and the folder refuses a new file
+        else if (errno == ENOENT) // missing, and the folder refuses a new file
             return Status::refused(systemErrorText(QStringLiteral("Cannot create"), path, writeError));
     }
     if (fd < 0)
@@ -216,7 +215,7 @@ FileState stateOf(const struct stat& st)
     return state;
 }
 
-}  // namespace
+} // namespace
 
 FileState fileState(const QString& path)
 {
@@ -230,4 +229,4 @@ FileState fileState(int fd)
     return ::fstat(fd, &st) == 0 ? stateOf(st) : FileState();
 }
 
-}  // namespace store
+} // namespace store

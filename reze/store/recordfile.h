@@ -87,4 +87,4 @@ QString directoryOf(const QString& path);
 
 QString systemErrorText(const QString& what, const QString& path, int error);
 
-}  // namespace store
+} // namespace store

@@ -32,4 +32,4 @@ std::array<char, kMealRecordSize> toBytes(const MealRecord& record)
     return bytes;
 }
 
-}  // namespace store
+} // namespace store

@@ -88,4 +88,4 @@ MealRecord mealRecordFromBytes(const char* bytes);
 std::array<char, kFoodRecordSize> toBytes(const FoodRecord& record);
 std::array<char, kMealRecordSize> toBytes(const MealRecord& record);
 
-}  // namespace store
+} // namespace store

@@ -90,7 +90,7 @@ std::string servingText(const Measure& m)
     return head + grams;
 }
 
-}  // namespace
+} // namespace
 
 std::string fitNumberText(double value, std::size_t width)
 {
@@ -104,7 +104,7 @@ std::string fitNumberText(double value, std::size_t width)
         if (text.size() > width)
             return;
         const double error = std::fabs(numval(std::string_view(text)) - value);
-        if (error < bestError) {  // the first of equals: fewer decimals, no exponent
+        if (error < bestError) { // the first of equals: fewer decimals, no exponent
             best = text;
             bestError = error;
         }
@@ -123,7 +123,7 @@ std::string fitNumberText(double value, std::size_t width)
     }
     for (int digits = 0; digits < static_cast<int>(width); ++digits) {
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits);
-        std::string text(buffer, r.ptr);  // "1.2e+05"
+        std::string text(buffer, r.ptr); // "1.2e+05"
         const std::size_t e = text.find('e');
         std::string mantissa = text.substr(0, e);
         const int exponent = std::stoi(text.substr(e + 1));
@@ -137,17 +137,18 @@ Status buildReferenceFile(const QString& usdaDir, const QString& outPath, int* f
     const QDir dir(usdaDir);
 
     QHash<QByteArray, Measure> measures;
-    Status status = forEachLine(dir.filePath(QStringLiteral("WEIGHT.txt")), [&](const std::vector<std::string_view>& f) {
-        if (f.size() < 5)
-            return;
-        Measure m{static_cast<int>(number(f[1])), number(f[2]), std::string(f[3]), number(f[4])};
-        if (m.grams <= 0)
-            return;
-        const QByteArray id(f[0].data(), static_cast<qsizetype>(f[0].size()));
-        auto it = measures.find(id);
-        if (it == measures.end() || m.seq < it->seq)
-            measures.insert(id, m);
-    });
+    Status status =
+        forEachLine(dir.filePath(QStringLiteral("WEIGHT.txt")), [&](const std::vector<std::string_view>& f) {
+            if (f.size() < 5)
+                return;
+            Measure m{static_cast<int>(number(f[1])), number(f[2]), std::string(f[3]), number(f[4])};
+            if (m.grams <= 0)
+                return;
+            const QByteArray id(f[0].data(), static_cast<qsizetype>(f[0].size()));
+            auto it = measures.find(id);
+            if (it == measures.end() || m.seq < it->seq)
+                measures.insert(id, m);
+        });
     if (!status.ok())
         return status;
 
@@ -172,7 +173,7 @@ Status buildReferenceFile(const QString& usdaDir, const QString& outPath, int* f
         const double factor = measure == measures.constEnd() ? 1.0 : measure->grams / 100.0;
 
         FoodRecord food;
-        setFieldBytes(food.name, f[2]);  // the files are ASCII, a subset of the code page
+        setFieldBytes(food.name, f[2]); // the files are ASCII, a subset of the code page
         setFieldBytes(food.fat, fitNumberText(per100.fat * factor, kNutrientWidth));
         setFieldBytes(food.carb, fitNumberText(per100.carb * factor, kNutrientWidth));
         setFieldBytes(food.prot, fitNumberText(per100.prot * factor, kNutrientWidth));
@@ -185,10 +186,11 @@ Status buildReferenceFile(const QString& usdaDir, const QString& outPath, int* f
     if (!status.ok())
         return status;
     if (count == 0)
-        return Status::refused(QStringLiteral("No foods found in %1.").arg(dir.filePath(QStringLiteral("FOOD_DES.txt"))));
+        return Status::refused(
+            QStringLiteral("No foods found in %1.").arg(dir.filePath(QStringLiteral("FOOD_DES.txt"))));
     if (foods)
         *foods = count;
     return replaceFile(outPath, out);
 }
 
-}  // namespace store
+} // namespace store

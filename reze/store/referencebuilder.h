@@ -28,4 +28,4 @@ std::string fitNumberText(double value, std::size_t width);
 // `outPath` (written beside and renamed over). `foods` receives the count.
 Status buildReferenceFile(const QString& usdaDir, const QString& outPath, int* foods = nullptr);
 
-}  // namespace store
+} // namespace store

@@ -25,12 +25,9 @@ int compareUpper(const char* a, const char* b, std::size_t width)
     return 0;
 }
 
-std::string termBytes(const QString& term)
-{
-    return upperCp1252(toCp1252(term));
-}
+std::string termBytes(const QString& term) { return upperCp1252(toCp1252(term)); }
 
-}  // namespace
+} // namespace
 
 Status ReferenceFoods::load(const QString& path)
 {
@@ -78,10 +75,7 @@ FoodRecord ReferenceFoods::food(int record) const
     return foodRecordFromBytes(recordBytes(static_cast<std::uint32_t>(record - 1)));
 }
 
-QString ReferenceFoods::entryText(int record) const
-{
-    return foodEntryText(food(record));
-}
+QString ReferenceFoods::entryText(int record) const { return foodEntryText(food(record)); }
 
 std::vector<int> ReferenceFoods::makelist(const QString& incrterm, const QString& strterm) const
 {
@@ -93,4 +87,4 @@ std::size_t ReferenceFoods::memoryBytes() const
     return sizeof *this + image_.capacity() + upper_.capacity() + order_.capacity() * sizeof(std::uint32_t);
 }
 
-}  // namespace store
+} // namespace store

@@ -49,9 +49,9 @@ private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
 
     int count_ = 0;
-    std::string image_;                 // the file as read
-    std::vector<std::uint32_t> order_;  // record indexes (from 0) in list order
-    std::string upper_;                 // upper-case names, kNameWidth each, in list order
+    std::string image_;                // the file as read
+    std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
+    std::string upper_;                // upper-case names, kNameWidth each, in list order
 };
 
-}  // namespace store
+} // namespace store

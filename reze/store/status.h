@@ -22,4 +22,4 @@ private:
     QString message_;
 };
 
-}  // namespace store
+} // namespace store

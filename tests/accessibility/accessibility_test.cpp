@@ -29,10 +29,8 @@ bool actedOn(QAccessible::Role role)
     case QAccessible::SpinBox:
     case QAccessible::Slider:
     case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return false;
+    case QAccessible::ButtonDropDown: return true;
+    default: return false;
     }
 }
 
@@ -40,7 +38,7 @@ bool actedOn(QAccessible::Role role)
 // every shown element, depth first.
 struct Reached {
     QStringList unnamed;
-    QMap<QString, QString> names;  // object name -> accessible name
+    QMap<QString, QString> names; // object name -> accessible name
 };
 
 void walk(QAccessibleInterface* node, Reached& reached, int depth = 0)
@@ -54,9 +52,8 @@ void walk(QAccessibleInterface* node, Reached& reached, int depth = 0)
     if (actedOn(node->role()) && name.isEmpty())
         reached.unnamed << QStringLiteral("%1 (role %2) under %3")
                                .arg(object, QString::number(int(node->role())),
-                                    node->parent() && node->parent()->object()
-                                        ? node->parent()->object()->objectName()
-                                        : QString());
+                                    node->parent() && node->parent()->object() ? node->parent()->object()->objectName()
+                                                                               : QString());
     for (int i = 0; i < node->childCount(); ++i)
         walk(node->child(i), reached, depth + 1);
 }
@@ -108,7 +105,7 @@ TEST_F(Accessibility, TheWarningLightsSayWhetherTheyAreLit)
     EXPECT_EQ(control("LED1")->accessibleName().toStdString(), "Fat over 30 % of calories, not lit");
 
     auto* list = control<QListWidget>("List2");
-    list->setCurrentRow(1);  // the bagel
+    list->setCurrentRow(1); // the bagel
     click("deletemealitemcmd");
     EXPECT_EQ(control("LED2")->accessibleName().toStdString(), "Carbohydrate over 60 g, not lit");
     EXPECT_EQ(control("LED1")->accessibleName().toStdString(), "Fat over 30 % of calories, lit");
@@ -152,7 +149,7 @@ TEST_F(Accessibility, AFoodSelectedThroughTheInterfaceIsTheCurrentFood)
     QAccessibleInterface* foods = QAccessible::queryAccessibleInterface(control<QListView>("List1"));
     EXPECT_EQ(foods->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), foodEntries().at(1));
     selectThroughAccessibility(control<QListView>("List1"), 1);
-    EXPECT_EQ(state->curfood, 2);  // Butter, record 2
+    EXPECT_EQ(state->curfood, 2); // Butter, record 2
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains(QStringLiteral("Fat(g): 11")));
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 
 class TempRegistry : public ::testing::Test {
- protected:
-  void SetUp() override { registry_ = std::make_unique<support::TempRegistry>(); }
-  void TearDown() override { registry_.reset(); }
-  const std::string& registryFile() const { return registry_->file(); }
-  std::string dir() const { return registry_->dir(); }
+protected:
+    void SetUp() override { registry_ = std::make_unique<support::TempRegistry>(); }
+    void TearDown() override { registry_.reset(); }
+    const std::string& registryFile() const { return registry_->file(); }
+    std::string dir() const { return registry_->dir(); }
 
- private:
-  std::unique_ptr<support::TempRegistry> registry_;
+private:
+    std::unique_ptr<support::TempRegistry> registry_;
 };

@@ -49,8 +49,8 @@ protected:
         QTest::keyClicks(box(name), text);
     }
     // Types every field of a new food.
-    void typeFood(const QString& name, const QString& fat, const QString& carb, const QString& prot,
-                  const QString& cal, const QString& serving) const
+    void typeFood(const QString& name, const QString& fat, const QString& carb, const QString& prot, const QString& cal,
+                  const QString& serving) const
     {
         type("foodtxt", name);
         type("fattxt", fat);
@@ -103,7 +103,7 @@ TEST_F(EditorTest, NewFoodIsAppendedAndTheFirstEntryIsSelectedWhenTheEditorClose
 
 TEST_F(EditorTest, EditWritesOverTheSameRecordAndSelectsTheOldPositionAgain)
 {
-    edit(QStringLiteral("Cola"));  // list position 1, record 3
+    edit(QStringLiteral("Cola")); // list position 1, record 3
     EXPECT_EQ(box("foodtxt")->text(), QStringLiteral("Cola"));
     EXPECT_EQ(box("servingtxt")->text(), QStringLiteral("12 fl oz"));
     EXPECT_EQ(editor()->changed(), 0);
@@ -125,7 +125,7 @@ TEST_F(EditorTest, EditWritesOverTheSameRecordAndSelectsTheOldPositionAgain)
 TEST_F(EditorTest, BoxesHoldTheirLimitsWhenFilledTypedAndSaved)
 {
     edit(QStringLiteral("Butter"));
-    EXPECT_EQ(box("fattxt")->text(), QStringLiteral("10.2"));  // stored 10.25
+    EXPECT_EQ(box("fattxt")->text(), QStringLiteral("10.2")); // stored 10.25
     EXPECT_EQ(box("protxt")->text(), QStringLiteral("0.1"));
     type("foodtxt", QString(70, QLatin1Char('n')));
     EXPECT_EQ(box("foodtxt")->text().size(), 65);
@@ -144,14 +144,14 @@ TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
     EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
     EXPECT_EQ(focused(), box("foodtxt"));
 
-    type("foodtxt", QStringLiteral(" "));  // only spaces is a name
+    type("foodtxt", QStringLiteral(" ")); // only spaces is a name
     trigger("savecmd", "dietadd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Serving required"));
     EXPECT_EQ(focused(), box("servingtxt"));
 
     type("servingtxt", QStringLiteral("1 cup"));
     type("fattxt", QStringLiteral("  "));
-    trigger("savecmd", "dietadd");  // unscripted: answered No
+    trigger("savecmd", "dietadd"); // unscripted: answered No
     EXPECT_EQ(lastBox().text, QStringLiteral("There are no nutrients entered.  Do you really want to save?"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Really?"));
     EXPECT_EQ(lastBox().buttons, ui::Buttons::YesNo);
@@ -162,8 +162,8 @@ TEST_F(EditorTest, SaveChecksNameServingAndNutrientsInThatOrder)
     trigger("savecmd", "dietadd");
     EXPECT_FALSE(editorOpen());
     EXPECT_EQ(state->foods.foodcount(), 4);
-    EXPECT_EQ(foodBytes(4), QByteArray(" ").leftJustified(65, ' ') + QByteArray(20, ' ')
-                                + QByteArray("1 cup").leftJustified(35, ' '));
+    EXPECT_EQ(foodBytes(4), QByteArray(" ").leftJustified(65, ' ') + QByteArray(20, ' ') +
+                                QByteArray("1 cup").leftJustified(35, ' '));
 }
 
 TEST_F(EditorTest, CloseAsksOnlyAfterAChangeAndTheWindowManagerCloseDoesTheSame)
@@ -176,7 +176,7 @@ TEST_F(EditorTest, CloseAsksOnlyAfterAChangeAndTheWindowManagerCloseDoesTheSame)
 
     edit(QStringLiteral("Butter"));
     type("caltxt", QStringLiteral("100"));
-    editor()->close();  // the window manager's close
+    editor()->close(); // the window manager's close
     EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
     EXPECT_TRUE(editorOpen());
@@ -194,7 +194,7 @@ struct Scaling {
     const char* carb;
     const char* prot;
     const char* cal;
-    const char* tool;  // "multtxt" or "divtxt"
+    const char* tool; // "multtxt" or "divtxt"
     const char* by;
     QStringList shown;
 
@@ -232,7 +232,7 @@ TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
     typeFood(QStringLiteral("Test"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("5"),
              QStringLiteral("150"), QStringLiteral("1 cup"));
     type("multtxt", QStringLiteral(" 2 "));
-    trigger("gocmd", "dietadd");  // answered No
+    trigger("gocmd", "dietadd"); // answered No
     EXPECT_EQ(lastBox().text, QStringLiteral("Are you sure you want to multiply all nutrients by 2?\r\n"
                                              " (If so, be sure your serving size matches!)"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
@@ -278,7 +278,7 @@ TEST_F(EditorTest, EveryBoxIsNamedByItsLabel)
 {
     trigger("addcmd");
     const std::pair<const char*, const char*> named[] = {
-        {"foodtxt", "Food"}, {"fattxt", "Fat (g)"}, {"carbtxt", "Carb (g)"}, {"protxt", "Protein (g)"},
+        {"foodtxt", "Food"},    {"fattxt", "Fat (g)"},          {"carbtxt", "Carb (g)"},     {"protxt", "Protein (g)"},
         {"caltxt", "Calories"}, {"servingtxt", "Serving size"}, {"multtxt", "Multiply by:"}, {"divtxt", "Divide by:"}};
     for (const auto& [name, label] : named)
         EXPECT_EQ(box(name)->accessibleName(), QString::fromLatin1(label)) << name;
@@ -288,10 +288,10 @@ TEST_F(EditorTest, EveryBoxIsNamedByItsLabel)
 // food where it is now instead of writing over its old record number.
 TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
 {
-    edit(QStringLiteral("Cola"));  // record 3
+    edit(QStringLiteral("Cola")); // record 3
     store::FoodDatabase other;
     ASSERT_TRUE(other.open(path(QStringLiteral("reze.dat"))).ok());
-    ASSERT_TRUE(other.deleteFood(1).ok());  // the muffin
+    ASSERT_TRUE(other.deleteFood(1).ok()); // the muffin
 
     type("caltxt", QStringLiteral("150"));
     trigger("savecmd", "dietadd");

@@ -1,6 +1,6 @@
-#include "ink_box.h"
 #include "gdi/effect_surface.h"
 #include "gdi/text_mask.h"
+#include "ink_box.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -19,7 +19,6 @@ gdi::LogFont arial25()
     f.faceName = "Arial";
     return f;
 }
-
 
 QImage filled(int w, int h, QRgb colour)
 {

@@ -20,8 +20,8 @@ const std::vector<Food> referenceFoods = {
     {" Burgundy wine", "0", "4", "0", "88", "1 glass (103 g)"},
 };
 // The same foods in list order: by name without regard to case.
-const QStringList listed = {"Burgundy wine", "blue cheese dressing", "Blueberries, raw", "BLUEFISH, cooked",
-                            "Cheese, cheddar", "Cheeseburger", "Hamburger, plain", "Muffin, blueberry"};
+const QStringList listed = {"Burgundy wine",   "blue cheese dressing", "Blueberries, raw", "BLUEFISH, cooked",
+                            "Cheese, cheddar", "Cheeseburger",         "Hamburger, plain", "Muffin, blueberry"};
 
 class DietfixTest : public ImportTest {
 protected:
@@ -75,8 +75,8 @@ TEST_F(DietfixTest, LoadListsTheWholeReferenceFileSortedWhileTheMainWindowWaits)
     auto* model = referenceList()->model();
     const QString entry = model->index(2, 0).data().toString();
     EXPECT_EQ(entry.size(), 101);
-    EXPECT_EQ(entry, QStringLiteral("Blueberries, raw").leftJustified(65) + QLatin1Char(' ')
-                         + QStringLiteral("1 cup (148 g)").leftJustified(35));
+    EXPECT_EQ(entry, QStringLiteral("Blueberries, raw").leftJustified(65) + QLatin1Char(' ') +
+                         QStringLiteral("1 cup (148 g)").leftJustified(35));
     EXPECT_EQ(model->index(2, 0).data(Qt::UserRole).toInt(), 2);
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -96,8 +96,11 @@ TEST_F(DietfixTest, TheWindowLooksAsDrawn)
     const struct {
         const char* name;
         const char* caption;
-    } buttons[] = {{"whatsthiscmd", "What's this?"}, {"clear2cmd", "Clear"},  {"gocmd", "Go"},
-                   {"clearcmd", "Clear"},            {"quitcmd", "Close"},
+    } buttons[] = {{"whatsthiscmd", "What's this?"},
+                   {"clear2cmd", "Clear"},
+                   {"gocmd", "Go"},
+                   {"clearcmd", "Clear"},
+                   {"quitcmd", "Close"},
                    {"transfercmd", "Import Selection(s) to Brevalon Database"}};
     for (const auto& b : buttons) {
         auto* button = importControl<QPushButton>(b.name);
@@ -125,14 +128,14 @@ TEST_F(DietfixTest, BothSearchesAndTheCount)
 {
     ASSERT_NE(openImport(), nullptr);
     const struct {
-        const char* typed;   // into the incremental box
-        const char* string;  // into the string box, then Go
+        const char* typed;  // into the incremental box
+        const char* string; // into the string box, then Go
         QStringList names;
     } cases[] = {
         {"blu", "", {"blue cheese dressing", "Blueberries, raw", "BLUEFISH, cooked"}},
         {"  BLu  ", "", {"blue cheese dressing", "Blueberries, raw", "BLUEFISH, cooked"}},
         {"blue c", "", {"blue cheese dressing"}},
-        {"bur", "", {}},  // a name stored with a leading space never begins with the term
+        {"bur", "", {}}, // a name stored with a leading space never begins with the term
         {"", "burg", {"Burgundy wine", "Cheeseburger", "Hamburger, plain"}},
         {"", "  CHEESE ", {"blue cheese dressing", "Cheese, cheddar", "Cheeseburger"}},
         {"", "e, c", {"Cheese, cheddar"}},
@@ -202,14 +205,14 @@ TEST_F(DietfixTest, ImportAppendsTheSelectedFoodsInOnScreenOrderAndAsks)
 {
     ASSERT_NE(openImport(), nullptr);
     const QByteArray referenceBefore = fileBytes(QStringLiteral("bvuninst.dlm"));
-    selectRows({6, 1, 4});  // Hamburger, blue cheese dressing, Cheese, cheddar
+    selectRows({6, 1, 4}); // Hamburger, blue cheese dressing, Cheese, cheddar
     importSelection(ui::Answer::No);
 
     const QList<QByteArray> added = foodRecords(3);
     ASSERT_EQ(added.size(), 3);
-    EXPECT_EQ(added[0], referenceRecord(7));  // blue cheese dressing
-    EXPECT_EQ(added[1], referenceRecord(6));  // Cheese, cheddar
-    EXPECT_EQ(added[2], referenceRecord(4));  // Hamburger, plain
+    EXPECT_EQ(added[0], referenceRecord(7)); // blue cheese dressing
+    EXPECT_EQ(added[1], referenceRecord(6)); // Cheese, cheddar
+    EXPECT_EQ(added[2], referenceRecord(4)); // Hamburger, plain
     EXPECT_EQ(state->foods.foodcount(), 5);
     EXPECT_EQ(fileBytes(QStringLiteral("bvuninst.dlm")), referenceBefore);
 
@@ -241,8 +244,9 @@ TEST_F(DietfixTest, YesPrintsTheTransferredNamesUnderTheDateAndTime)
     EXPECT_EQ(lines, (QStringList{"Item(s) Added To reze.dat 03-06-26 09:07", "", "blue cheese dressing",
                                   "Cheese, cheddar", "Hamburger, plain"}));
     EXPECT_TRUE(printtest::pdfFonts(pdf).contains(QStringLiteral("Bold")));
-    EXPECT_EQ(dietfix::transferredPage({QStringLiteral("A").leftJustified(65)}, QDate(2026, 12, 31), QTime(23, 59)),
-              (QStringList{"", "", "", "Item(s) Added To reze.dat 12-31-26 23:59", "", QString("A").leftJustified(65)}));
+    EXPECT_EQ(
+        dietfix::transferredPage({QStringLiteral("A").leftJustified(65)}, QDate(2026, 12, 31), QTime(23, 59)),
+        (QStringList{"", "", "", "Item(s) Added To reze.dat 12-31-26 23:59", "", QString("A").leftJustified(65)}));
 }
 
 TEST_F(DietfixTest, TheSameFoodImportedTwiceGivesTwoIdenticalRecords)
@@ -325,26 +329,25 @@ TEST_F(DietfixTest, CtrlAndShiftClicksSelectSeveralEntries)
     importSelection();
     const QList<QByteArray> added = foodRecords(3);
     ASSERT_EQ(added.size(), 5);
-    EXPECT_EQ(added[0], referenceRecord(8));  // Burgundy wine, the first entry
-    EXPECT_EQ(added[4], referenceRecord(6));  // Cheese, cheddar, the fifth
+    EXPECT_EQ(added[0], referenceRecord(8)); // Burgundy wine, the first entry
+    EXPECT_EQ(added[4], referenceRecord(6)); // Cheese, cheddar, the fifth
 }
 
 TEST_F(DietfixTest, WhatsThisToTheCharacter)
 {
     ASSERT_NE(openImport(), nullptr);
     importClick("whatsthiscmd");
-    EXPECT_EQ(lastBox().text,
-              QStringLiteral("This is nutritional data from the U.S. Department of \r\n"
-                             "Agriculture foods database.\r\n\r\n"
-                             "As you can see, there are a great many foods \r\n"
-                             "here, some of which will probably be of no\r\n"
-                             "interest to you.\r\n\r\n"
-                             "It is for this reason that the whole list has\r\n"
-                             "not been incorporated into Brevalon, but rather\r\n"
-                             "is made available for your selective use.\r\n\r\n"
-                             "Many of the foods have long and cumbersome\r\n"
-                             "descriptions.  These may be edited for each food\r\n"
-                             "once it has been imported to your Brevalon file.\r\n\r\n"));
+    EXPECT_EQ(lastBox().text, QStringLiteral("This is nutritional data from the U.S. Department of \r\n"
+                                             "Agriculture foods database.\r\n\r\n"
+                                             "As you can see, there are a great many foods \r\n"
+                                             "here, some of which will probably be of no\r\n"
+                                             "interest to you.\r\n\r\n"
+                                             "It is for this reason that the whole list has\r\n"
+                                             "not been incorporated into Brevalon, but rather\r\n"
+                                             "is made available for your selective use.\r\n\r\n"
+                                             "Many of the foods have long and cumbersome\r\n"
+                                             "descriptions.  These may be edited for each food\r\n"
+                                             "once it has been imported to your Brevalon file.\r\n\r\n"));
     EXPECT_EQ(lastBox().title, QString());
     EXPECT_EQ(lastBox().buttons, ui::Buttons::Ok);
     EXPECT_EQ(lastBox().icon, ui::Icon::None);

@@ -42,31 +42,31 @@ TEST(ImportEndToEnd, FindTwoBlueberriesImportThemAndEatOne)
     // The start-up panel covers the lower buttons for its first four seconds.
     QThread::msleep(4500);
 
-    x.clickAt(main, 728, 400);  // Import Foods
+    x.clickAt(main, 728, 400); // Import Foods
     const QString import = x.windowNamed(QStringLiteral("Brevalon Import Foods"));
     ASSERT_FALSE(import.isEmpty());
     x.focus(import);
-    x.clickAt(import, 190, 393);  // the incremental box
+    x.clickAt(import, 190, 393); // the incremental box
     x.type(QStringLiteral("blu"));
     // The first two entries (rows of 14 pixels from y = 41), the second with Ctrl.
     x.clickAt(import, 80, 47);
     x.clickAt(import, 80, 61, QStringLiteral("ctrl"));
-    x.clickAt(import, 168, 444);  // Import Selection(s) to Brevalon Database
+    x.clickAt(import, 168, 444); // Import Selection(s) to Brevalon Database
     QThread::msleep(500);
-    x.keys({QStringLiteral("Escape")});  // No to "Print a list of transferred items?"
-    x.clickAt(import, 408, 444);  // Close
+    x.keys({QStringLiteral("Escape")}); // No to "Print a list of transferred items?"
+    x.clickAt(import, 408, 444);        // Close
 
     // The main window lists them: find them there and add the first to the meal.
     x.focus(main);
-    x.clickAt(main, 376, 289);  // the incremental search box
+    x.clickAt(main, 376, 289); // the incremental search box
     x.type(QStringLiteral("blu"));
-    x.clickAt(main, 60, 47);     // the first entry
-    x.clickAt(main, 312, 336);   // Add selected food from above
+    x.clickAt(main, 60, 47);   // the first entry
+    x.clickAt(main, 312, 336); // Add selected food from above
     const QString question = x.windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     x.focus(question);
-    x.keys({QStringLiteral("Return")});  // one serving
-    x.clickAt(main, 728, 460);  // Quit
+    x.keys({QStringLiteral("Return")}); // one serving
+    x.clickAt(main, 728, 460);          // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 

@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QSlider>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 

@@ -57,7 +57,6 @@ protected:
     }
 };
 
-
 TEST_F(KarvoDrawing, SemiTransparentLightensWhatLiesBeneath)
 {
     auto host = newControl("KARVO.Karvo5Ctrl.1");
@@ -80,8 +79,8 @@ TEST_F(KarvoDrawing, AHostLendingOnlyItsPainterGetsTheSamePicture)
         painted.fill(background);
         {
             QPainter painter(&painted);
-            DRAWSURFACE s = com::surfaceOf(nullptr, painted.width(), painted.height(), 0,
-                                           SURFACE_ARGB32_PREMULTIPLIED, &painter);
+            DRAWSURFACE s =
+                com::surfaceOf(nullptr, painted.width(), painted.height(), 0, SURFACE_ARGB32_PREMULTIPLIED, &painter);
             ASSERT_EQ(host->draw(s, bounds), S_OK);
         }
         if (c.effect != karvo::Effect::SemiTransparent) {
@@ -149,8 +148,7 @@ TEST_F(KarvoDrawing, ShadowCopiesFollowLengthAndDirection)
         ASSERT_EQ(host->put(karvo::dispidShadowDirection, com::Variant::i4(c.direction)), S_OK);
         const QRect ink = inkBox(draw(*host, black), black);
         const int reach = std::max(c.copies - 1, 0);
-        EXPECT_EQ(ink, face.united(face.translated(reach * c.dx, reach * c.dy)))
-            << c.length << " " << c.direction;
+        EXPECT_EQ(ink, face.united(face.translated(reach * c.dx, reach * c.dy))) << c.length << " " << c.direction;
         com::Variant v;
         ASSERT_EQ(host->get(karvo::dispidShadowLength, &v), S_OK);
         EXPECT_EQ(v.iVal, c.copies) << "written back";
@@ -221,8 +219,7 @@ TEST_F(KarvoDrawing, TheProgramsStoredLabelsLoadAndDrawWithTheirFont)
         karvo::StoredFont font;
         font.size = l.size;
         const gdi::LogFont drawnWith = l.fontChange ? karvo::logFontOf(font) : karvo::builtInFont();
-        EXPECT_EQ(draw(host, white),
-                  expected(karvo::Effect::Concave, text, 192, 0x00008080, drawnWith, white))
+        EXPECT_EQ(draw(host, white), expected(karvo::Effect::Concave, text, 192, 0x00008080, drawnWith, white))
             << l.where;
         // Saved again, only the changed colour and text differ.
         Bytes saved;
@@ -284,8 +281,8 @@ TEST_F(KarvoDrawing, FontChangeOfZeroIgnoresTheStockFontUntilItChanges)
     EXPECT_NE(changed, builtIn);
     karvo::StoredFont big;
     big.size = 240000;
-    EXPECT_EQ(changed, expected(karvo::Effect::Concave, "Concave", 0x00FF00FF, 0x00008080,
-                                karvo::logFontOf(big), white));
+    EXPECT_EQ(changed,
+              expected(karvo::Effect::Concave, "Concave", 0x00FF00FF, 0x00008080, karvo::logFontOf(big), white));
 }
 
 TEST_F(KarvoDrawing, ChangesTellTheContainerAndAskForARepaint)

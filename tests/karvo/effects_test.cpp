@@ -41,7 +41,6 @@ QImage paint(Effect effect, karvo::PaintState& state, QRgb background)
     return image;
 }
 
-
 // One text copy as the table of each effect lists it.
 struct Copy {
     int dx;
@@ -70,22 +69,18 @@ TEST(RenderEffect, DrawsEachEffectsCopiesAtItsPointsInItsOrder)
         std::vector<Copy> copies;
     };
     const std::vector<Case> cases = {
-        {Effect::Outline, {{0, 0, back}, {0, 1, back}, {0, 2, back}, {2, 0, back},
-                           {2, 1, back}, {2, 2, back}, {1, 1, fore}}},
-        {Effect::Convex, {{0, 0, W}, {0, 1, W}, {1, 0, W}, {2, 2, K}, {2, 1, K}, {1, 2, K},
-                          {1, 1, fore}}},
-        {Effect::Concave, {{2, 2, W}, {2, 1, W}, {1, 2, W}, {0, 0, K}, {0, 1, K}, {1, 0, K},
-                           {1, 1, fore}}},
-        {Effect::Shadow, {{0, 0, back}, {1, 1, back}, {2, 2, back}, {3, 3, back}, {4, 4, back},
-                          {0, 0, fore}}},
+        {Effect::Outline,
+         {{0, 0, back}, {0, 1, back}, {0, 2, back}, {2, 0, back}, {2, 1, back}, {2, 2, back}, {1, 1, fore}}},
+        {Effect::Convex, {{0, 0, W}, {0, 1, W}, {1, 0, W}, {2, 2, K}, {2, 1, K}, {1, 2, K}, {1, 1, fore}}},
+        {Effect::Concave, {{2, 2, W}, {2, 1, W}, {1, 2, W}, {0, 0, K}, {0, 1, K}, {1, 0, K}, {1, 1, fore}}},
+        {Effect::Shadow, {{0, 0, back}, {1, 1, back}, {2, 2, back}, {3, 3, back}, {4, 4, back}, {0, 0, fore}}},
     };
     for (const Case& c : cases) {
         karvo::PaintState s = stateFor(c.effect, "Ag Wy");
         s.foreColor = fore;
         s.backColor = back;
         const QRgb grey = qRgb(100, 100, 100);
-        EXPECT_EQ(paint(c.effect, s, grey), drawCopies(c.copies, s.text, grey))
-            << karvo::effectInfo(c.effect).name;
+        EXPECT_EQ(paint(c.effect, s, grey), drawCopies(c.copies, s.text, grey)) << karvo::effectInfo(c.effect).name;
     }
 }
 
@@ -124,8 +119,8 @@ TEST(RenderEffect, ShadowDirectionPicksTheCornerTheShadowRunsTo)
         int dx;
         int dy;
     };
-    for (const Case c : {Case{1, 1, -1}, Case{2, 1, 1}, Case{3, -1, -1}, Case{4, -1, 1}, Case{0, 1, 1},
-                         Case{5, 1, 1}, Case{-1, 1, 1}}) {
+    for (const Case c : {Case{1, 1, -1}, Case{2, 1, 1}, Case{3, -1, -1}, Case{4, -1, 1}, Case{0, 1, 1}, Case{5, 1, 1},
+                         Case{-1, 1, 1}}) {
         karvo::PaintState s = stateFor(Effect::Shadow);
         s.shadowLength = 10;
         s.shadowDirection = c.direction;
@@ -176,8 +171,7 @@ TEST(DrawSemiTransparentBackground, MixesEachComponentHalfwayToWhite)
         int v;
         int mixed;
     };
-    for (const Case c : {Case{0, 127}, Case{1, 128}, Case{2, 128}, Case{128, 191}, Case{254, 254},
-                         Case{255, 255}}) {
+    for (const Case c : {Case{0, 127}, Case{1, 128}, Case{2, 128}, Case{128, 191}, Case{254, 254}, Case{255, 255}}) {
         QImage image = filled(qRgb(c.v, 255 - c.v, c.v), 4, 3);
         gdi::EffectSurface surface(image);
         karvo::DrawSemiTransparentBackground(surface, {0, 0, 4, 3});

@@ -68,7 +68,10 @@ TEST_F(KarvoModule, RegistersItsTypeLibraryAsCallersReadIt)
     const std::vector<std::string> plain = {"Text", "Font", "BackColor", "ForeColor", "AboutBox"};
     const std::vector<std::vector<std::string>> orders = {
         {"Text", "ForeColor", "Font", "BackColor", "ShadowLength", "ShadowDirection", "Timer", "AboutBox"},
-        {"BackColor", "Text", "Font", "ForeColor", "AboutBox"}, plain, plain, plain};
+        {"BackColor", "Text", "Font", "ForeColor", "AboutBox"},
+        plain,
+        plain,
+        plain};
     for (const karvo::ControlIds& c : karvo::controlIds) {
         const com::InterfaceDesc* disp = lib.findInterface(c.dispatchIid);
         const com::InterfaceDesc* events = lib.findInterface(c.eventsIid);
@@ -103,7 +106,9 @@ TEST_F(KarvoModule, RegistersItsTypeLibraryAsCallersReadIt)
 TEST_F(KarvoModule, RegistrationFailsWithTheTypeLibraryStepFirst)
 {
     const std::string path = dir() + "/registry.reg";
-    { std::ofstream(path) << "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unterminated\n"; }
+    {
+        std::ofstream(path) << "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unterminated\n";
+    }
     EXPECT_EQ(call("DllRegisterServer"), HRESULT(0x80040200));
     EXPECT_EQ(call("DllUnregisterServer"), HRESULT(0x80040200));
     std::ifstream file(path);
@@ -163,7 +168,8 @@ TEST_F(KarvoModule, CreatesEachControlByClassAndRefusesOthers)
     EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, u.put_void()),
               REGDB_E_CLASSNOTREG);
 
-    auto* getClassObject = reinterpret_cast<PFN_DllGetClassObject>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetClassObject"));
+    auto* getClassObject =
+        reinterpret_cast<PFN_DllGetClassObject>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllGetClassObject"));
     ASSERT_NE(getClassObject, nullptr);
     void* factory = reinterpret_cast<void*>(1);
     EXPECT_EQ(getClassObject(unknown, IClassFactory::iid, &factory), CLASS_E_CLASSNOTAVAILABLE);
@@ -219,7 +225,8 @@ TEST_F(KarvoModule, ADocumentationClientReadsTextAndSavesState)
 
 TEST_F(KarvoModule, CanUnloadOnlyWhenNoObjectLives)
 {
-    auto canUnload = reinterpret_cast<PFN_DllCanUnloadNow>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllCanUnloadNow"));
+    auto canUnload =
+        reinterpret_cast<PFN_DllCanUnloadNow>(::dlsym(::dlopen(KARVO_MODULE, RTLD_NOW), "DllCanUnloadNow"));
     ASSERT_NE(canUnload, nullptr);
     {
         auto d = createNew("KARVO.Karvo5Ctrl.1");

@@ -37,15 +37,14 @@ TEST(StoredState, ConcaveLabelIsSeventyFiveBytesInTheStoredLayout)
         0x00, 0x00, 0x01, 0x00,                         // version 1.0
         0x5F, 0x08, 0x00, 0x00, 0xC2, 0x01, 0x00, 0x00, // extent 2143 x 450
         0x1D, 0x00, 0x00, 0x00,                         // stock mask
-        7, 'C', 'o', 'n', 'c', 'a', 'v', 'e',           // Text
+        7,    'C',  'o',  'n',  'c',  'a',  'v',  'e',  // Text
         0xFF, 0x00, 0xFF, 0x00,                         // ForeColor
         0x80, 0x80, 0x00, 0x00,                         // BackColor
         0x00,                                           // a font object follows
         0x03, 0x52, 0xE3, 0x0B, 0x91, 0x8F, 0xCE, 0x11, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51,
-        0x01, 0x00, 0x00, 0x00, 0x90, 0x01,             // version, charset, style, weight 400
-        0xDC, 0x7C, 0x01, 0x00,                         // 97500: 9.75 points
-        13, 'M', 'S', ' ', 'S', 'a', 'n', 's', ' ', 'S', 'e', 'r', 'i', 'f',
-        0x01, 0x00,                                     // FontChange
+        0x01, 0x00, 0x00, 0x00, 0x90, 0x01, // version, charset, style, weight 400
+        0xDC, 0x7C, 0x01, 0x00,             // 97500: 9.75 points
+        13,   'M',  'S',  ' ',  'S',  'a',  'n',  's',  ' ',  'S',  'e',  'r',  'i',  'f',  0x01, 0x00, // FontChange
     };
     EXPECT_EQ(bytes.size(), 75u);
     EXPECT_EQ(bytes, expected);

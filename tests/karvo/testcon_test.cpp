@@ -24,8 +24,8 @@ protected:
 
 TEST_F(Testcon, SnapshotDrawsTheControlOverTheChosenBackground)
 {
-    ASSERT_EQ(run({"--snapshot", path("k5.png"), "--control", "KARVO.Karvo5Ctrl.1", "--size", "200x30",
-                   "--margin", "5", "--background", "#000000", "--text", ""}),
+    ASSERT_EQ(run({"--snapshot", path("k5.png"), "--control", "KARVO.Karvo5Ctrl.1", "--size", "200x30", "--margin", "5",
+                   "--background", "#000000", "--text", ""}),
               0);
     const QImage k5(path("k5.png"));
     ASSERT_EQ(k5.size(), QSize(210, 40));
@@ -34,8 +34,8 @@ TEST_F(Testcon, SnapshotDrawsTheControlOverTheChosenBackground)
     EXPECT_EQ(k5.pixel(4, 5), qRgb(0, 0, 0));
 
     // A saved state loads back into the same picture.
-    ASSERT_EQ(run({"--snapshot", path("a.png"), "--control", "KARVO.Karvo1Ctrl.1", "--text", "Saved",
-                   "--shadow-length", "9", "--forecolor", "#ff0000", "--save-state", path("k1.state")}),
+    ASSERT_EQ(run({"--snapshot", path("a.png"), "--control", "KARVO.Karvo1Ctrl.1", "--text", "Saved", "--shadow-length",
+                   "9", "--forecolor", "#ff0000", "--save-state", path("k1.state")}),
               0);
     ASSERT_EQ(run({"--snapshot", path("b.png"), "--control", "KARVO.Karvo1Ctrl.1", "--state", path("k1.state")}), 0);
     EXPECT_EQ(QImage(path("a.png")), QImage(path("b.png")));

@@ -1,9 +1,9 @@
 // End to end: the real brevalon on a virtual X server, driven with the mouse
 // and keyboard as a person would, then the meal file it wrote is checked.
 #include "store/foodtexts.h"
-#include "xsession.h"
-#include "testfiles.h"
 #include "store/records.h"
+#include "testfiles.h"
+#include "xsession.h"
 
 #include <QDate>
 #include <QDir>
@@ -71,7 +71,7 @@ TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
     const QString question = windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
-    keys({QStringLiteral("2"), QStringLiteral("Return")});  // replaces the selected "1"
+    keys({QStringLiteral("2"), QStringLiteral("Return")}); // replaces the selected "1"
     // Quit.
     clickAt(main, 728, 460);
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
@@ -120,7 +120,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
     };
     const QString main = startProgram();
     ASSERT_FALSE(main.isEmpty());
-    QThread::msleep(4500);  // the start-up panel covers part of the window
+    QThread::msleep(4500); // the start-up panel covers part of the window
 
     // New food: the name box has the focus; Tab runs down the fields.
     clickAt(main, 48, 280);
@@ -131,7 +131,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QString::fromLatin1(field)});
         keys({QStringLiteral("Tab")});
     }
-    clickAt(editor, 460, 245);  // Save
+    clickAt(editor, 460, 245); // Save
     QThread::msleep(300);
     EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice") +
                           foodRecord("Almond butter", "9", "3", "3.4", "98", "1 tbsp"));
@@ -142,7 +142,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
     editor = windowNamed(QStringLiteral("Brevalon Food Entry"));
     ASSERT_FALSE(editor.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor});
-    clickAt(editor, 128, 174);  // the calories box
+    clickAt(editor, 128, 174); // the calories box
     keys({QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("101")});
     clickAt(editor, 460, 245);
@@ -160,7 +160,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
     QThread::msleep(300);
     EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice"));
 
-    clickAt(main, 728, 460);  // Quit
+    clickAt(main, 728, 460); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 }

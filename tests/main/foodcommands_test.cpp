@@ -14,9 +14,9 @@ namespace {
 
 // Sorted: Apple, Bread, Cheese, Dates, Eggs, Figs.
 const std::vector<Food> sixFoods = {
-    {"Eggs", "5", "0.6", "6", "78", "1 large"},   {"Bread", "1", "13", "3", "75", "1 slice"},
-    {"Figs", "0.2", "10", "0.3", "37", "1 fig"},  {"Apple", "0.3", "25", "0.5", "95", "1 medium"},
-    {"Dates", "0", "18", "0.2", "66", "1 date"},  {"Cheese", "9", "0.4", "7", "113", "1 oz"},
+    {"Eggs", "5", "0.6", "6", "78", "1 large"},  {"Bread", "1", "13", "3", "75", "1 slice"},
+    {"Figs", "0.2", "10", "0.3", "37", "1 fig"}, {"Apple", "0.3", "25", "0.5", "95", "1 medium"},
+    {"Dates", "0", "18", "0.2", "66", "1 date"}, {"Cheese", "9", "0.4", "7", "113", "1 oz"},
 };
 
 class FoodCommandsTest : public RezeTest {
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(FoodCommandsTest, EditAndDeleteWithoutACurrentFoodSayWhy)
 {
-    start();  // an empty database: nothing is current
+    start(); // an empty database: nothing is current
     trigger("editcmd");
     EXPECT_EQ(lastBox().text, QStringLiteral("Select an item to edit."));
     EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
@@ -45,7 +45,7 @@ TEST_F(FoodCommandsTest, DeleteRewritesTheFileWithoutTheRecordAndSelectsTheNextE
 {
     writeFoods(sixFoods);
     start();
-    clickFood(QStringLiteral("Eggs"));  // list position 4, record 1
+    clickFood(QStringLiteral("Eggs")); // list position 4, record 1
     askToDelete(ui::Answer::Yes);
     EXPECT_EQ(lastBox().text, QStringLiteral("Delete selected item?"));
     EXPECT_EQ(lastBox().title, QStringLiteral("Confirm"));
@@ -59,7 +59,7 @@ TEST_F(FoodCommandsTest, DeleteRewritesTheFileWithoutTheRecordAndSelectsTheNextE
     // The entry that is fifth now is chosen and analysed.
     EXPECT_EQ(selectedRow(), 4);
     EXPECT_EQ(foodNames()[4], QStringLiteral("Figs"));
-    EXPECT_EQ(state->curfood, 2);  // Figs, record 3 before
+    EXPECT_EQ(state->curfood, 2); // Figs, record 3 before
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains(QStringLiteral("0.2")));
     EXPECT_EQ(state->listpos, 0);
 }
@@ -83,7 +83,7 @@ TEST_F(FoodCommandsTest, AfterDeletingTheLastEntryNothingIsCurrent)
 {
     writeFoods(sixFoods);
     start();
-    clickFood(QStringLiteral("Figs"));  // last in the list, record 3
+    clickFood(QStringLiteral("Figs")); // last in the list, record 3
     askToDelete(ui::Answer::Yes);
     EXPECT_EQ(selectedRow(), -1);
     EXPECT_EQ(state->curfood, 0);
@@ -137,7 +137,7 @@ TEST_F(SaveAsFoodTest, AppendsTheMealDividedByTheServingsUncut)
     EXPECT_EQ(state->foods.foodcount(), 3);
     EXPECT_EQ(foodBytes(3), recordBytes({"My breakfast", " 5", " 10.6", " .6", " 55", "1 serving"}));
     EXPECT_TRUE(foodNames().contains(QStringLiteral("My breakfast")));
-    EXPECT_EQ(state->curfood, 2);  // Toast stays current
+    EXPECT_EQ(state->curfood, 2); // Toast stays current
 }
 
 TEST_F(SaveAsFoodTest, ThirdsAreCutNotRounded)
@@ -151,7 +151,7 @@ TEST_F(SaveAsFoodTest, ThirdsAreCutNotRounded)
 TEST_F(SaveAsFoodTest, CancelledNameOrRefusedServingsWriteNothing)
 {
     const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
-    trigger("saveasfoodcmd");  // the name box cancelled
+    trigger("saveasfoodcmd"); // the name box cancelled
     EXPECT_EQ(dialogs.shown().size(), 1u);
 
     for (const char* servings : {"", "abc", "0", "-2", "2 cups"}) {
@@ -179,14 +179,14 @@ TEST_F(FoodCommandsTest, NutrientsShowsTheFactsInAWindowOfItsOwn)
     start();
     trigger("nuteinfocmd");
     auto* viewer = window->findChild<ui::HelpViewer*>();
-    EXPECT_EQ(viewer, nullptr);  // a window of its own, not a child
+    EXPECT_EQ(viewer, nullptr); // a window of its own, not a child
     QWidget* facts = openWindow("HelpViewer");
     ASSERT_NE(facts, nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(facts->windowTitle(), QStringLiteral("Nutrient facts"));
     const QString text = facts->findChild<QTextBrowser*>()->toPlainText();
-    for (const char* fact : {"Fat", "Carbohydrate", "Protein", "Calories", "more than 30 percent",
-                             "more than 60 grams"})
+    for (const char* fact :
+         {"Fat", "Carbohydrate", "Protein", "Calories", "more than 30 percent", "more than 60 grams"})
         EXPECT_TRUE(text.contains(QLatin1String(fact))) << fact;
     facts->close();
     EXPECT_EQ(openWindow("HelpViewer"), nullptr);
@@ -223,15 +223,15 @@ TEST_F(FoodCommandsTest, WebsiteOpensTheAddressOfTheSettingsFile)
 // Another program changes reze.dat while the window is open.
 TEST_F(FoodCommandsTest, FoodsChangedByAnotherProgramAreShownAndNeverBroughtBack)
 {
-    writeFoods({sixFoods[3], sixFoods[1], sixFoods[5]});  // Apple, Bread, Cheese
+    writeFoods({sixFoods[3], sixFoods[1], sixFoods[5]}); // Apple, Bread, Cheese
     start();
     clickFood(QStringLiteral("Cheese"));
     store::FoodDatabase other;
     ASSERT_TRUE(other.open(path(QStringLiteral("reze.dat"))).ok());
-    ASSERT_TRUE(other.deleteFood(1).ok());                     // Apple
+    ASSERT_TRUE(other.deleteFood(1).ok()); // Apple
     ASSERT_TRUE(other.appendFood(store::makeFoodRecord(u"Zucchini", u"0", u"4", u"1", u"20", u"1 cup")).ok());
 
-    askToDelete(ui::Answer::Yes);  // Cheese
+    askToDelete(ui::Answer::Yes); // Cheese
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")),
               recordBytes(sixFoods[1]) + recordBytes({"Zucchini", "0", "4", "1", "20", "1 cup"}));
     EXPECT_EQ(foodNames(), (QStringList{"Bread", "Zucchini"}));

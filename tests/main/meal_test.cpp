@@ -44,29 +44,80 @@ TEST_P(MealDisplayTest, CaptionsAndLights)
     EXPECT_EQ(control("LED2")->isVisible(), c.led2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meals, MealDisplayTest,
-    ::testing::Values(
-        DisplayCase{"dinner", {"Hot dog", "5", "20", "3", "120", "1 each"}, "2",
-                    "Fat: 10.", "Carb: 40.", "Prot: 6.", "Cal: 240.", "Fat Cal: 90.00", "Fat %: 37.50%", true, false},
-        DisplayCase{"carbs over 60", {"Rice", "0", "61", "4", "280", "1 cup"}, "1",
-                    "Fat: .", "Carb: 61.", "Prot: 4.", "Cal: 280.", "Fat Cal: .00", "Fat %: .00%", false, true},
-        DisplayCase{"carbs exactly 60", {"Rice", "0", "30", "4", "140", "1/2 cup"}, "2",
-                    "Fat: .", "Carb: 60.", "Prot: 8.", "Cal: 280.", "Fat Cal: .00", "Fat %: .00%", false, false},
-        DisplayCase{"fat share exactly 30 %", {"Mix", "10", "5", "5", "300", "1 bag"}, "1",
-                    "Fat: 10.", "Carb: 5.", "Prot: 5.", "Cal: 300.", "Fat Cal: 90.00", "Fat %: 30.00%", false, false},
-        DisplayCase{"no calories", {"Butter-ish", "5", "0", "0", "0", "1 pat"}, "1",
-                    "Fat: 5.", "Carb: .", "Prot: .", "Cal: .", "Fat Cal: 45.00", "Fat %:", false, false},
-        DisplayCase{"half a serving", {"Oats", "2.5", "27", "5", "150", "1/2 cup"}, ".5",
-                    "Fat: 1.25", "Carb: 13.5", "Prot: 2.5", "Cal: 75.", "Fat Cal: 11.25", "Fat %: 15.00%", false,
-                    false}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Meals, MealDisplayTest,
+                         ::testing::Values(DisplayCase{"dinner",
+                                                       {"Hot dog", "5", "20", "3", "120", "1 each"},
+                                                       "2",
+                                                       "Fat: 10.",
+                                                       "Carb: 40.",
+                                                       "Prot: 6.",
+                                                       "Cal: 240.",
+                                                       "Fat Cal: 90.00",
+                                                       "Fat %: 37.50%",
+                                                       true,
+                                                       false},
+                                           DisplayCase{"carbs over 60",
+                                                       {"Rice", "0", "61", "4", "280", "1 cup"},
+                                                       "1",
+                                                       "Fat: .",
+                                                       "Carb: 61.",
+                                                       "Prot: 4.",
+                                                       "Cal: 280.",
+                                                       "Fat Cal: .00",
+                                                       "Fat %: .00%",
+                                                       false,
+                                                       true},
+                                           DisplayCase{"carbs exactly 60",
+                                                       {"Rice", "0", "30", "4", "140", "1/2 cup"},
+                                                       "2",
+                                                       "Fat: .",
+                                                       "Carb: 60.",
+                                                       "Prot: 8.",
+                                                       "Cal: 280.",
+                                                       "Fat Cal: .00",
+                                                       "Fat %: .00%",
+                                                       false,
+                                                       false},
+                                           DisplayCase{"fat share exactly 30 %",
+                                                       {"Mix", "10", "5", "5", "300", "1 bag"},
+                                                       "1",
+                                                       "Fat: 10.",
+                                                       "Carb: 5.",
+                                                       "Prot: 5.",
+                                                       "Cal: 300.",
+                                                       "Fat Cal: 90.00",
+                                                       "Fat %: 30.00%",
+                                                       false,
+                                                       false},
+                                           DisplayCase{"no calories",
+                                                       {"Butter-ish", "5", "0", "0", "0", "1 pat"},
+                                                       "1",
+                                                       "Fat: 5.",
+                                                       "Carb: .",
+                                                       "Prot: .",
+                                                       "Cal: .",
+                                                       "Fat Cal: 45.00",
+                                                       "Fat %:",
+                                                       false,
+                                                       false},
+                                           DisplayCase{"half a serving",
+                                                       {"Oats", "2.5", "27", "5", "150", "1/2 cup"},
+                                                       ".5",
+                                                       "Fat: 1.25",
+                                                       "Carb: 13.5",
+                                                       "Prot: 2.5",
+                                                       "Cal: 75.",
+                                                       "Fat Cal: 11.25",
+                                                       "Fat %: 15.00%",
+                                                       false,
+                                                       false}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(RezeTest, AddAsksForServingsAndWritesOneRecord)
 {
@@ -114,7 +165,7 @@ TEST_F(RezeTest, AddCancelledOrRefusedWritesNothing)
         addCurrentFood(QString::fromLatin1(answer));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("03062026Breakfast")))) << answer;
         EXPECT_EQ(mealEntries(), QStringList{QStringLiteral("(No foods found)")}) << answer;
-        const size_t boxes = *answer ? 2u : 1u;  // a refusal is explained, a cancel is not
+        const size_t boxes = *answer ? 2u : 1u; // a refusal is explained, a cancel is not
         ASSERT_EQ(dialogs.shown().size(), boxes) << answer;
         if (*answer) {
             EXPECT_EQ(lastBox().kind, ui::ScriptedDialogs::Kind::Message);
@@ -209,8 +260,11 @@ TEST_F(RemoveTest, RemovingWithNothingSelectedSaysSo)
 TEST_F(RezeTest, SlotAndDateChoiceShowTheirMeal)
 {
     store::MealStore other(dir.path());
-    ASSERT_TRUE(other.add({today(), 2}, store::makeFoodRecord(u"Soup", u"3", u"10", u"4", u"90", u"1 bowl"), u"2").ok());
-    ASSERT_TRUE(other.add({QDate(2026, 3, 9), 4}, store::makeFoodRecord(u"Steak", u"20", u"0", u"40", u"350", u"8 oz"), u"1").ok());
+    ASSERT_TRUE(
+        other.add({today(), 2}, store::makeFoodRecord(u"Soup", u"3", u"10", u"4", u"90", u"1 bowl"), u"2").ok());
+    ASSERT_TRUE(
+        other.add({QDate(2026, 3, 9), 4}, store::makeFoodRecord(u"Steak", u"20", u"0", u"40", u"350", u"8 oz"), u"1")
+            .ok());
     writeFoods({{"Peas", "0", "10", "4", "60", "1/2 cup"}});
     start();
 
@@ -248,12 +302,14 @@ TEST_F(RezeTest, BeforeStartUpEndsTheCalendarIsIgnored)
 TEST_F(RezeTest, DateClickHandledInsideAnotherShowsTheLastDate)
 {
     store::MealStore other(dir.path());
-    ASSERT_TRUE(other.add({QDate(2026, 3, 10), 0}, store::makeFoodRecord(u"Egg", u"5", u"1", u"6", u"78", u"1 large"), u"1").ok());
+    ASSERT_TRUE(
+        other.add({QDate(2026, 3, 10), 0}, store::makeFoodRecord(u"Egg", u"5", u"1", u"6", u"78", u"1 large"), u"1")
+            .ok());
     start();
     auto* calendar = control<ui::MonthCalendar>("MonthView1");
     // A second click arrives while the first handler lets pending events run.
-    QMetaObject::invokeMethod(calendar, [calendar] { calendar->clickDate(QDate(2026, 3, 10)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        calendar, [calendar] { calendar->clickDate(QDate(2026, 3, 10)); }, Qt::QueuedConnection);
     calendar->clickDate(QDate(2026, 3, 8));
     EXPECT_EQ(calendar->value(), QDate(2026, 3, 10));
     EXPECT_EQ(control<QLineEdit>("datetxt")->text(), QStringLiteral("03/10/26"));

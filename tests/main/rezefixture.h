@@ -7,8 +7,8 @@
 #include "reze.h"
 
 #include "store/foodtexts.h"
-#include "testfiles.h"
 #include "store/records.h"
+#include "testfiles.h"
 
 #include "ui/clock.h"
 #include "ui/scripteddialogs.h"
@@ -113,8 +113,8 @@ protected:
     // The bytes of record `record` (from 1) of reze.dat.
     QByteArray foodBytes(int record) const
     {
-        return fileBytes(QStringLiteral("reze.dat")).mid((record - 1) * int(store::kFoodRecordSize),
-                                                         int(store::kFoodRecordSize));
+        return fileBytes(QStringLiteral("reze.dat"))
+            .mid((record - 1) * int(store::kFoodRecordSize), int(store::kFoodRecordSize));
     }
     static QByteArray recordBytes(const Food& f)
     {

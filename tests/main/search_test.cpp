@@ -47,7 +47,7 @@ TEST_F(SearchTest, IncrementalSearchKeepsNamesThatBeginWithTheTerm)
         {"blu", names({"Blueberries", "BLUEFISH"})},
         {"  blu  ", names({"Blueberries", "BLUEFISH"})},
         {"BLUEF", names({"BLUEFISH"})},
-        {"chi", names({"Chicken, cheese filled"})},  // a leading space is never matched
+        {"chi", names({"Chicken, cheese filled"})}, // a leading space is never matched
         {"ham b", names({"Ham burger patty"})},
         {"blueberries and a name far longer than sixty-five characters in all", {}},
         {"", names({"Chili", "Blueberries", "BLUEFISH", "Cheese, cheddar", "Chicken, cheese filled", "Ham burger patty",
@@ -84,7 +84,7 @@ TEST_F(SearchTest, StringSearchTakesEffectOnGo)
     EXPECT_EQ(foodNames(), names({"Ham burger patty"}));
 
     stringSearch("chili");
-    EXPECT_EQ(foodNames(), names({"Chili"}));  // found though stored with a leading space
+    EXPECT_EQ(foodNames(), names({"Chili"})); // found though stored with a leading space
 }
 
 TEST_F(SearchTest, EnterInASearchBoxRunsGo)
@@ -166,7 +166,7 @@ TEST_F(SearchTest, TabbingIntoTheRebuiltListChoosesNoFoodButAKeyDoes)
 TEST_F(SearchTest, MouseClickAndDoubleClickOnAnEntry)
 {
     auto* list = control<QListView>("List1");
-    const QRect second = list->visualRect(list->model()->index(2, 0));  // BLUEFISH
+    const QRect second = list->visualRect(list->model()->index(2, 0)); // BLUEFISH
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(state->curfood, 2);
 
@@ -179,38 +179,36 @@ TEST_F(SearchTest, MouseClickAndDoubleClickOnAnEntry)
 
 TEST_F(SearchTest, HelpTextsToTheCharacter)
 {
-    const QString introduction = QStringLiteral(
-        "The search boxes provide an efficient way to\r\n"
-        "locate a food without muddling through\r\n"
-        "categories and sub-lists looking for the\r\n"
-        "needle in the haystack.\r\n\r\n");
-    const QString closing = QStringLiteral(
-        "The 'Clr' buttons erase the search text and\r\n"
-        "put you back into the box to type another\r\n"
-        "search term if you wish.\r\n\r\n"
-        "Searches are not case sensitive.  It makes no\r\n"
-        "difference if you type in upper or lower case.\r\n\r\n");
+    const QString introduction = QStringLiteral("The search boxes provide an efficient way to\r\n"
+                                                "locate a food without muddling through\r\n"
+                                                "categories and sub-lists looking for the\r\n"
+                                                "needle in the haystack.\r\n\r\n");
+    const QString closing = QStringLiteral("The 'Clr' buttons erase the search text and\r\n"
+                                           "put you back into the box to type another\r\n"
+                                           "search term if you wish.\r\n\r\n"
+                                           "Searches are not case sensitive.  It makes no\r\n"
+                                           "difference if you type in upper or lower case.\r\n\r\n");
 
     click("helpsearch2cmd");
     EXPECT_EQ(lastBox().title, QStringLiteral("Incremental search..."));
-    EXPECT_EQ(lastBox().text, introduction
-                                  + QStringLiteral("The INCREMENTAL SEARCH will limit the list to\r\n"
-                                                   "only foods that BEGIN with what you have typed.\r\n"
-                                                   "For example, 'blu' will list 'blueberry', \r\n"
-                                                   "'bluefish' and so on.\r\n\r\n")
-                                  + closing);
+    EXPECT_EQ(lastBox().text, introduction +
+                                  QStringLiteral("The INCREMENTAL SEARCH will limit the list to\r\n"
+                                                 "only foods that BEGIN with what you have typed.\r\n"
+                                                 "For example, 'blu' will list 'blueberry', \r\n"
+                                                 "'bluefish' and so on.\r\n\r\n") +
+                                  closing);
     EXPECT_EQ(lastBox().buttons, ui::Buttons::Ok);
     EXPECT_EQ(lastBox().icon, ui::Icon::None);
 
     click("helpsearchcmd");
     EXPECT_EQ(lastBox().title, QStringLiteral("String Search..."));
-    EXPECT_EQ(lastBox().text, introduction
-                                  + QStringLiteral("The STRING SEARCH will find all foods\r\n"
-                                                   "that contain the text you have typed.  For\r\n"
-                                                   "example, any of the following will find\r\n"
-                                                   "'hamburger':  'ham', 'burg', 'burger','urge'\r\n"
-                                                   "'ambu' and so on.\r\n\r\n")
-                                  + closing);
+    EXPECT_EQ(lastBox().text, introduction +
+                                  QStringLiteral("The STRING SEARCH will find all foods\r\n"
+                                                 "that contain the text you have typed.  For\r\n"
+                                                 "example, any of the following will find\r\n"
+                                                 "'hamburger':  'ham', 'burg', 'burger','urge'\r\n"
+                                                 "'ambu' and so on.\r\n\r\n") +
+                                  closing);
 }
 
 TEST_F(SearchTest, TheFoodListLooksAsDrawn)

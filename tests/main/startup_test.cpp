@@ -66,7 +66,7 @@ TEST_F(RezeTest, StartUpPanelShowsUntilTheTimerHidesItForGood)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 4000);
 
-    timer->setInterval(0);  // fire now rather than in four seconds
+    timer->setInterval(0); // fire now rather than in four seconds
     QTest::qWait(20);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(timer->isActive());
@@ -193,7 +193,9 @@ TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)
         {"addcmd", "New food", "Add a food to the above list", {24, 272, 73, 17}},
         {"editcmd", "Edit", "Change the food entry highlighted above", {104, 272, 41, 17}},
         {"deletecmd", "Delete", "Delete the food entry highlighted above", {152, 272, 57, 17}},
-        {"saveasfoodcmd", "Save as food list entry", "Save this meal as a selection in your food database",
+        {"saveasfoodcmd",
+         "Save as food list entry",
+         "Save this meal as a selection in your food database",
          {160, 480, 145, 25}},
         {"nuteinfocmd", "Nutrients", " Facts about fat, carbs, protein and calories ", {8, 416, 121, 33}},
         {"reportcmd", "History ", " See your meal records ", {32, 376, 73, 33}},
@@ -226,8 +228,8 @@ TEST_F(RezeTest, NoCaptionLosesACharacterAtItsWidestValue)
     EXPECT_EQ(caption("carblbl"), QStringLiteral("Carb: 9899.01"));
     EXPECT_EQ(caption("fatcallbl"), QStringLiteral("Fat Cal: 89091.09"));
     EXPECT_EQ(caption("fatpclbl"), QStringLiteral("Fat %: 900.00%"));
-    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl", "fatpclbl", "Label1",
-                             "searchlbl", "search2txt", "Label2", "Label3"}) {
+    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl", "fatpclbl", "Label1", "searchlbl",
+                             "search2txt", "Label2", "Label3"}) {
         auto* label = control<QLabel>(name);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
             << name << " \"" << label->text().toStdString() << "\" in " << label->contentsRect().width() << " pixels";
@@ -260,7 +262,7 @@ TEST_F(RezeTest, AReadOnlyFoodDatabaseIsShownAndEveryChangeRefused)
 
 TEST_F(RezeTest, AFoodDatabaseThatCannotBeOpenedIsNotShownAsAnEmptyOne)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("reze.dat"));  // a folder where the file belongs
+    QDir(dir.path()).mkdir(QStringLiteral("reze.dat")); // a folder where the file belongs
     start();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Cannot "))) << lastBox().text.toStdString();
@@ -274,7 +276,7 @@ TEST_F(RezeTest, ChoosingTheSlotShownReadsItsMealAgain)
     store::MealStore other(dir.path());
     ASSERT_TRUE(other.add({today(), 0}, store::makeFoodRecord(u"Tea", u"0", u"0", u"0", u"2", u"1 cup"), u"1").ok());
     auto* slotBox = control<QComboBox>("Combo1");
-    emit slotBox->activated(slotBox->currentIndex());  // Breakfast, picked again
+    emit slotBox->activated(slotBox->currentIndex()); // Breakfast, picked again
     EXPECT_EQ(mealEntries().size(), 1);
     EXPECT_TRUE(mealEntries().first().contains(QStringLiteral("Tea")));
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    mci::ParseResult parsed = mci::parseCommand(std::string_view(reinterpret_cast<const char *>(data), size));
+    mci::ParseResult parsed = mci::parseCommand(std::string_view(reinterpret_cast<const char*>(data), size));
     if (parsed.error == mci::kOk && parsed.command.name.empty())
         __builtin_trap();
     mci::isMidiData({data, size});

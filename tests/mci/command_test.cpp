@@ -8,11 +8,11 @@ using mci::Verb;
 namespace {
 
 struct GoodCase {
-    const char *text;
+    const char* text;
     Verb verb;
-    const char *name;
+    const char* name;
     DeviceType type;
-    const char *file;
+    const char* file;
 };
 
 TEST(ParseCommand, AcceptsTheCommandsAndKeepsTheFileAsWritten)
@@ -29,7 +29,7 @@ TEST(ParseCommand, AcceptsTheCommandsAndKeepsTheFileAsWritten)
         {"close sound", Verb::Close, "sound", DeviceType::WaveAudio, ""},
         {"status sound MODE", Verb::Status, "sound", DeviceType::WaveAudio, ""},
     };
-    for (const GoodCase &c : cases) {
+    for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.text);
         mci::ParseResult r = mci::parseCommand(c.text);
         ASSERT_EQ(r.error, mci::kOk);
@@ -43,7 +43,7 @@ TEST(ParseCommand, AcceptsTheCommandsAndKeepsTheFileAsWritten)
 }
 
 struct BadCase {
-    const char *text;
+    const char* text;
     mci::Error error;
 };
 
@@ -72,7 +72,7 @@ TEST(ParseCommand, RejectsWithThePlatformsCodes)
         // Blanks are spaces only: a tab does not separate words.
         {"play\tmidi", mci::kUnrecognizedCommand},
     };
-    for (const BadCase &c : cases) {
+    for (const BadCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(mci::parseCommand(c.text).error, c.error);
     }

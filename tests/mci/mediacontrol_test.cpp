@@ -24,7 +24,7 @@ public:
     }
     void closeOutput() override { log.push_back("output closed"); }
 
-    std::unique_ptr<mci::Media> load(mci::DeviceType, const std::string &file, mci::Error &error) override
+    std::unique_ptr<mci::Media> load(mci::DeviceType, const std::string& file, mci::Error& error) override
     {
         const std::string name = std::filesystem::path(file).filename().string();
         if (!loadWorks) {
@@ -39,8 +39,7 @@ public:
 private:
     class FakeMedia : public mci::Media {
     public:
-        FakeMedia(std::vector<std::string> &log, std::string name)
-            : log_(log), name_(std::move(name)) {}
+        FakeMedia(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
         ~FakeMedia() override { log_.push_back("free " + name_); }
         void play() override
         {
@@ -55,7 +54,7 @@ private:
         bool playing() const override { return playing_; }
 
     private:
-        std::vector<std::string> &log_;
+        std::vector<std::string>& log_;
         std::string name_;
         bool playing_ = false;
     };
@@ -70,7 +69,7 @@ protected:
         testmedia::writeMidi(dir / "c.mid", 0.5);
     }
 
-    std::string openWave(const char *file, const char *alias)
+    std::string openWave(const char* file, const char* alias)
     {
         return "open waveaudio!" + (dir / file).string() + " alias " + alias;
     }
@@ -90,8 +89,8 @@ TEST_F(MediaControlTest, OutputOpensWithTheFirstAliasAndClosesWithTheLast)
     EXPECT_EQ(control.send("close one"), mci::kOk);
     EXPECT_EQ(control.send("stop two"), mci::kOk);
     EXPECT_EQ(control.send("close two"), mci::kOk);
-    EXPECT_EQ(backend.log, (Log{"output open", "load a.wav", "load c.mid", "play a.wav", "free a.wav",
-                                "stop c.mid", "free c.mid", "output closed"}));
+    EXPECT_EQ(backend.log, (Log{"output open", "load a.wav", "load c.mid", "play a.wav", "free a.wav", "stop c.mid",
+                                "free c.mid", "output closed"}));
     EXPECT_EQ(control.openCount(), 0u);
 }
 
@@ -117,7 +116,7 @@ TEST_F(MediaControlTest, StatusAnswersWhetherTheAliasPlays)
 
 TEST_F(MediaControlTest, CommandsOnAnAliasThatIsNotOpenFailAndChangeNothing)
 {
-    for (const char *command : {"play midi", "stop midi", "close midi", "status midi mode"}) {
+    for (const char* command : {"play midi", "stop midi", "close midi", "status midi mode"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(control.send(command), mci::kInvalidDeviceName);
     }
@@ -144,8 +143,8 @@ TEST_F(MediaControlTest, AFailedOpenLeavesNoAliasAndNoOutput)
     backend.loadWorks = false;
     EXPECT_EQ(control.send(openWave("a.wav", "sound")), mci::kInvalidFile);
     EXPECT_EQ(control.openCount(), 0u);
-    EXPECT_EQ(backend.log, (Log{"output refused", "output refused", "output open", "load refused a.wav",
-                                "output closed"}));
+    EXPECT_EQ(backend.log,
+              (Log{"output refused", "output refused", "output open", "load refused a.wav", "output closed"}));
 }
 
 TEST_F(MediaControlTest, AFailedLoadKeepsTheOutputOtherAliasesUse)

@@ -15,7 +15,7 @@ Bytes midiHeader(std::uint8_t format, std::uint8_t tracks, std::uint8_t division
     return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, format, 0, tracks, 0, division};
 }
 
-Bytes operator+(Bytes a, const Bytes &b)
+Bytes operator+(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -26,13 +26,14 @@ const Bytes kTrack = {'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00};
 TEST(MidiData, AcceptsWellFormedChunksAndRefusesBrokenOnes)
 {
     struct Case {
-        const char *what;
+        const char* what;
         Bytes bytes;
         bool midi;
     };
     const Case cases[] = {
         {"one track", midiHeader(0, 1, 96) + kTrack, true},
-        {"unknown chunk beside the track", midiHeader(1, 1, 96) + Bytes{'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 7} + kTrack, true},
+        {"unknown chunk beside the track", midiHeader(1, 1, 96) + Bytes{'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 7} + kTrack,
+         true},
         {"a few stray bytes at the end", midiHeader(0, 1, 96) + kTrack + Bytes{0, 0, 0}, true},
         {"empty", {}, false},
         {"header only", midiHeader(0, 1, 96), false},
@@ -45,7 +46,7 @@ TEST(MidiData, AcceptsWellFormedChunksAndRefusesBrokenOnes)
         {"length near 4 GiB", midiHeader(0, 1, 96) + Bytes{'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFC, 0}, false},
         {"header length past the end", Bytes{'M', 'T', 'h', 'd', 0x7F, 0, 0, 0, 0, 0, 0, 1, 0, 96} + kTrack, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(mci::isMidiData(c.bytes), c.midi);
     }

@@ -11,31 +11,31 @@ namespace {
 
 constexpr int kRate = 44100;
 
-void put16(std::vector<std::uint8_t> &out, std::uint32_t v)
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-void put32(std::vector<std::uint8_t> &out, std::uint32_t v)
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
 
-void putTag(std::vector<std::uint8_t> &out, const char *tag)
+void putTag(std::vector<std::uint8_t>& out, const char* tag)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-void putBE32(std::vector<std::uint8_t> &out, std::uint32_t v)
+void putBE32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void putVarLen(std::vector<std::uint8_t> &out, std::uint32_t v)
+void putVarLen(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     std::uint8_t bytes[5];
     int n = 0;
@@ -50,15 +50,15 @@ void putVarLen(std::vector<std::uint8_t> &out, std::uint32_t v)
 
 } // namespace
 
-void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes)
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeWave(const std::filesystem::path &path, std::int16_t amplitude, double seconds)
+void writeWave(const std::filesystem::path& path, std::int16_t amplitude, double seconds)
 {
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     const std::uint32_t dataBytes = frames * 4;
@@ -68,12 +68,12 @@ void writeWave(const std::filesystem::path &path, std::int16_t amplitude, double
     putTag(b, "WAVE");
     putTag(b, "fmt ");
     put32(b, 16);
-    put16(b, 1);            // PCM
-    put16(b, 2);            // stereo
+    put16(b, 1); // PCM
+    put16(b, 2); // stereo
     put32(b, kRate);
-    put32(b, kRate * 4);    // bytes per second
-    put16(b, 4);            // bytes per frame
-    put16(b, 16);           // bits per sample
+    put32(b, kRate * 4); // bytes per second
+    put16(b, 4);         // bytes per frame
+    put16(b, 16);        // bits per sample
     putTag(b, "data");
     put32(b, dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -84,15 +84,15 @@ void writeWave(const std::filesystem::path &path, std::int16_t amplitude, double
     writeBytes(path, b);
 }
 
-void writeMidi(const std::filesystem::path &path, double seconds)
+void writeMidi(const std::filesystem::path& path, double seconds)
 {
     // 96 ticks a quarter note at the default 120 beats a minute: 192 ticks a second.
     std::vector<std::uint8_t> track;
-    track.insert(track.end(), {0x00, 0xC0, 19});          // church organ
-    track.insert(track.end(), {0x00, 0x90, 60, 110});     // middle C on
+    track.insert(track.end(), {0x00, 0xC0, 19});      // church organ
+    track.insert(track.end(), {0x00, 0x90, 60, 110}); // middle C on
     putVarLen(track, static_cast<std::uint32_t>(seconds * 192));
-    track.insert(track.end(), {0x80, 60, 64});            // off
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});  // end of track
+    track.insert(track.end(), {0x80, 60, 64});           // off
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00}); // end of track
 
     std::vector<std::uint8_t> b;
     putTag(b, "MThd");
@@ -104,21 +104,15 @@ void writeMidi(const std::filesystem::path &path, double seconds)
     writeBytes(path, b);
 }
 
-void useDiskAudio(const std::filesystem::path &outputFile)
+void useDiskAudio(const std::filesystem::path& outputFile)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", outputFile.c_str(), 1);
 }
 
-void useNoAudio()
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
+void useNoAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
-DiskOutput::DiskOutput(std::filesystem::path file)
-    : file_(std::move(file))
-{
-}
+DiskOutput::DiskOutput(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::uintmax_t DiskOutput::size() const
 {

@@ -14,19 +14,19 @@ namespace testmedia {
 
 // A square wave of the given peak amplitude, in the output format, so it
 // reaches the output file sample for sample.
-void writeWave(const std::filesystem::path &path, std::int16_t amplitude, double seconds);
+void writeWave(const std::filesystem::path& path, std::int16_t amplitude, double seconds);
 
 // One held note of a sustaining General MIDI instrument (church organ).
-void writeMidi(const std::filesystem::path &path, double seconds);
+void writeMidi(const std::filesystem::path& path, double seconds);
 
-void writeBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // A directory that is removed with everything in it when the object goes.
 using TempDir = support::TempDir;
 
 // Points SDL at its "disk" driver writing into a file (call before audio starts).
 // The driver starts the file afresh each time the audio output opens.
-void useDiskAudio(const std::filesystem::path &outputFile);
+void useDiskAudio(const std::filesystem::path& outputFile);
 // Points SDL at its "dummy" driver: no sound hardware.
 void useNoAudio();
 

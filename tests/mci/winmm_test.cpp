@@ -11,7 +11,7 @@
 
 namespace {
 
-std::uint32_t send(const std::string &command)
+std::uint32_t send(const std::string& command)
 {
     char answer[128];
     return mciSendStringA(command.c_str(), answer, sizeof answer, nullptr);
@@ -36,11 +36,11 @@ protected:
     DiskAudio() { testmedia::useDiskAudio(outputFile); }
     ~DiskAudio() override
     {
-        for (const char *alias : {"sound", "midi", "keep"})
+        for (const char* alias : {"sound", "midi", "keep"})
             send(std::string("close ") + alias);
     }
 
-    std::string open(const char *type, const char *file, const char *alias)
+    std::string open(const char* type, const char* file, const char* alias)
     {
         return std::string("open ") + type + "!" + (dir / file).string() + " alias " + alias;
     }
@@ -57,10 +57,7 @@ protected:
     testmedia::DiskOutput output{outputFile};
 };
 
-TEST_F(DiskAudio, CountsTheDriversDevice)
-{
-    EXPECT_GE(waveOutGetNumDevs(), 1u);
-}
+TEST_F(DiskAudio, CountsTheDriversDevice) { EXPECT_GE(waveOutGetNumDevs(), 1u); }
 
 TEST_F(DiskAudio, PlayedWaveIsHeardUntilStopped)
 {

@@ -58,14 +58,11 @@ inline QStringList pdfTextLines(const QString& path)
 
 inline int pdfPages(const QString& path)
 {
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                           .match(runPoppler(QStringLiteral("pdfinfo"), {path}));
+    const auto match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runPoppler(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-inline QString pdfFonts(const QString& path)
-{
-    return runPoppler(QStringLiteral("pdffonts"), {path});
-}
+inline QString pdfFonts(const QString& path) { return runPoppler(QStringLiteral("pdffonts"), {path}); }
 
-}  // namespace printtest
+} // namespace printtest

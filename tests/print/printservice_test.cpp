@@ -1,18 +1,17 @@
 // The printing service writes real PDF files; they are read back with
 // poppler's tools and compared line by line.
-#include "print/printservice.h"
 #include "pdftext.h"
+#include "print/printservice.h"
 
+#include "qstringprint.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "qstringprint.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 
 namespace {
 
@@ -31,9 +30,13 @@ protected:
 
 TEST_F(PrintService, PdfHoldsTheLinesInOrderWithTheirIndentInTheBoldFixedFont)
 {
-    const QStringList lines{QString(), QStringLiteral("BREVALON SUMMARY"), QString(), QStringLiteral("Sun Dec 06"),
+    const QStringList lines{QString(),
+                            QStringLiteral("BREVALON SUMMARY"),
+                            QString(),
+                            QStringLiteral("Sun Dec 06"),
                             QStringLiteral("   Breakfast                007.0   040.0   008.0   240.0"),
-                            QString(), QStringLiteral("  Calories from fat: 173")};
+                            QString(),
+                            QStringLiteral("  Calories from fat: 173")};
     const print::Outcome out = print::writePdf(pageOf(lines), path(QStringLiteral("page.pdf")));
     ASSERT_EQ(out.kind, print::Outcome::Kind::PdfFile) << out.where.toStdString();
     EXPECT_EQ(out.where, path(QStringLiteral("page.pdf")));
@@ -97,4 +100,4 @@ TEST_F(PrintService, WithoutAPrinterThePageIsSavedInTheDocumentsFolder)
     EXPECT_EQ(pdfTextLines(second.where), QStringList{QStringLiteral("two")});
 }
 
-}  // namespace
+} // namespace

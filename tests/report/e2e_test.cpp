@@ -52,7 +52,6 @@ protected:
         xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names);
         QThread::msleep(300);
     }
-
 };
 
 TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
@@ -80,13 +79,13 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     const QString main = windowNamed(QStringLiteral("Brevalon"));
     ASSERT_FALSE(main.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-    QThread::msleep(4500);  // the start-up panel
+    QThread::msleep(4500); // the start-up panel
 
-    clickAt(main, 68, 392);  // History
+    clickAt(main, 68, 392); // History
     const QString report = windowSized(576, 460);
     ASSERT_FALSE(report.isEmpty()) << "the report did not open";
-    clickAt(report, 448, 24);   // 2: two weeks ending today
-    clickAt(report, 444, 432);  // Print
+    clickAt(report, 448, 24);  // 2: two weeks ending today
+    clickAt(report, 444, 432); // Print
     const QString saved = windowNamed(QStringLiteral("reze"));
     ASSERT_FALSE(saved.isEmpty());
     keys(saved, {QStringLiteral("Return")});
@@ -99,7 +98,7 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     EXPECT_EQ(printed[2], today.addDays(-10).toString(QStringLiteral("ddd MMM dd")));
     EXPECT_EQ(printed[3], QStringLiteral("   Lunch                    010.0   040.0   006.0   240.0"));
 
-    clickAt(report, 524, 432);  // Close
+    clickAt(report, 524, 432); // Close
     // The main window takes input again: the second food, two servings of
     // it for today's breakfast.
     clickAt(main, 60, 61);
@@ -107,7 +106,7 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     const QString question = windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     keys(question, {QStringLiteral("2"), QStringLiteral("Return")});
-    clickAt(main, 728, 460);  // Quit
+    clickAt(main, 728, 460); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
 
     QFile breakfast(dir.filePath(today.toString(QStringLiteral("MMddyyyy")) + QStringLiteral("Breakfast")));
@@ -115,4 +114,4 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     EXPECT_EQ(breakfast.readAll().mid(20, 7), QByteArray("Hot dog"));
 }
 
-}  // namespace
+} // namespace

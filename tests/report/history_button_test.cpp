@@ -67,4 +67,4 @@ TEST_F(HistoryButton, TheTitleLabelIsTheConcaveControlTurnedDarkRed)
     EXPECT_EQ(colour.vt == VT_I4 ? colour.lVal : -1, 192);
 }
 
-}  // namespace
+} // namespace

@@ -22,12 +22,15 @@ struct ControlCase {
 TEST_F(ReportTest, ControlsCarryTheirCaptionsTipsFontsAndNames)
 {
     open();
-    const ControlCase buttons[] = {
-        {"Command1", "1", "Week ending today"},       {"Command2", "2", "Two weeks ending today"},
-        {"Command3", "3", "Three weeks ending today"}, {"Command4", "4", "Four weeks ending today"},
-        {"prevcmd", "<", "Previous day"},             {"todaycmd", "Today ", "See today only"},
-        {"nextcmd", ">", "Next day"},                 {"printcmd", "Print", " Print the above list as it appears "},
-        {"quitcmd", "Close", " Leave the report form "}};
+    const ControlCase buttons[] = {{"Command1", "1", "Week ending today"},
+                                   {"Command2", "2", "Two weeks ending today"},
+                                   {"Command3", "3", "Three weeks ending today"},
+                                   {"Command4", "4", "Four weeks ending today"},
+                                   {"prevcmd", "<", "Previous day"},
+                                   {"todaycmd", "Today ", "See today only"},
+                                   {"nextcmd", ">", "Next day"},
+                                   {"printcmd", "Print", " Print the above list as it appears "},
+                                   {"quitcmd", "Close", " Leave the report form "}};
     for (const ControlCase& c : buttons) {
         auto* button = control<QPushButton>(c.name);
         EXPECT_EQ(button->text(), QString::fromLatin1(c.caption)) << c.name;
@@ -93,7 +96,7 @@ struct WeekCase {
 
 TEST_F(ReportTest, WeekButtonsEndTodayAndDisableTheDayButtons)
 {
-    writeMeal("02062026Snack1", record("Snack1    ", "1", "1", "1", "10"));  // 28 days before today
+    writeMeal("02062026Snack1", record("Snack1    ", "1", "1", "1", "10")); // 28 days before today
     open();
     for (const WeekCase& c : {WeekCase{"Command1", "02/27/2026"}, WeekCase{"Command2", "02/20/2026"},
                               WeekCase{"Command3", "02/13/2026"}, WeekCase{"Command4", "02/06/2026"}}) {
@@ -130,8 +133,8 @@ TEST_F(ReportTest, TodayThenDayByDayFromTheFromBoxAcrossTheYearsEnd)
     click("prevcmd");
     EXPECT_EQ(box("fromtxt"), "12/30/2026");
     EXPECT_EQ(box("totext"), "12/30/2026");
-    EXPECT_EQ(lines().size(), 4);  // nothing that day
-    EXPECT_TRUE(enabled("nextcmd"));  // stays enabled until a week button
+    EXPECT_EQ(lines().size(), 4);    // nothing that day
+    EXPECT_TRUE(enabled("nextcmd")); // stays enabled until a week button
 }
 
 TEST_F(ReportTest, AnEmptyMealFileInTheRangeIsDeleted)
@@ -151,7 +154,7 @@ TEST_F(ReportTest, CloseEscapeAndTheWindowManagerEnableTheMainWindowAgain)
         if (way == 0)
             click("quitcmd");
         else if (way == 1)
-            QTest::keyClick(control("List1"), Qt::Key_Escape);  // from inside the list too
+            QTest::keyClick(control("List1"), Qt::Key_Escape); // from inside the list too
         else
             window->close();
         EXPECT_FALSE(window->isVisible()) << way;
@@ -162,7 +165,7 @@ TEST_F(ReportTest, CloseEscapeAndTheWindowManagerEnableTheMainWindowAgain)
 TEST_F(ReportTest, AMealFileThatCannotBeReadIsNamedAfterTheListIsBuilt)
 {
     writeMeal("03062026Breakfast", record("Breakfast ", "1", "2", "3", "40"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("03052026Dinner"));  // unreadable, also for root
+    ASSERT_TRUE(QDir(dir.path()).mkdir("03052026Dinner")); // unreadable, also for root
     open();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.contains("03052026Dinner")) << dialogs.shown()[0].text.toStdString();
@@ -203,4 +206,4 @@ TEST_F(ReportTest, PrintWithoutAPrinterSavesThePageAndSaysWhere)
     EXPECT_EQ(expected.first(), "BREVALON SUMMARY");
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,6 @@
 #include <memory>
 #include <ostream>
 
-
 namespace reporttest {
 
 // One 208-byte meal record with the four nutrients per serving.
@@ -39,7 +38,7 @@ inline QByteArray record(const char* slot, const char* fat, const char* carb, co
     return bytes + QByteArray(servings).leftJustified(3, ' ', true) + QByteArray(100, '\0');
 }
 
-}  // namespace reporttest
+} // namespace reporttest
 
 class ReportTest : public ::testing::Test {
 protected:

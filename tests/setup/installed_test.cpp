@@ -78,7 +78,7 @@ TEST(InstalledProgram, FirstStartPreparesItsDataRegistersTheControlsAndQuits)
 
     // The start-up panel covers the lower buttons for its first four seconds.
     QThread::msleep(4000);
-    x.clickAt(main, 728, 460);  // Quit
+    x.clickAt(main, 728, 460); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 }

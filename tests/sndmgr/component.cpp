@@ -23,7 +23,7 @@ ComponentTest::ComponentTest()
 ComponentTest::~ComponentTest()
 {
     // Sound outlives the objects that started it; end it between tests.
-    for (const char *alias : {"midi", "sound", "keep"})
+    for (const char* alias : {"midi", "sound", "keep"})
         mciSendStringA((std::string("close ") + alias).c_str(), nullptr, 0, nullptr);
     if (module)
         dlclose(module);
@@ -36,7 +36,7 @@ com::ComPtr<_OrvSndMgr> ComponentTest::createManager()
     return manager;
 }
 
-bool ComponentTest::aliasOpen(const char *alias)
+bool ComponentTest::aliasOpen(const char* alias)
 {
     char mode[32];
     const std::string command = std::string("status ") + alias + " mode";
@@ -45,10 +45,10 @@ bool ComponentTest::aliasOpen(const char *alias)
 
 namespace {
 
-VARIANT_BOOL play(_OrvSndMgr *manager, bool wave, const std::string &file)
+VARIANT_BOOL play(_OrvSndMgr* manager, bool wave, const std::string& file)
 {
     com::Bstr name(com::fromUtf8(file));
-    VARIANT_BOOL result = 1;   // neither True nor False: the call must set it
+    VARIANT_BOOL result = 1; // neither True nor False: the call must set it
     const HRESULT hr = wave ? manager->PlayWaveFile(name.get(), &result) : manager->PlayMidiFile(name.get(), &result);
     EXPECT_EQ(hr, S_OK);
     return result;
@@ -56,12 +56,6 @@ VARIANT_BOOL play(_OrvSndMgr *manager, bool wave, const std::string &file)
 
 } // namespace
 
-VARIANT_BOOL playWave(_OrvSndMgr *manager, const std::string &file)
-{
-    return play(manager, true, file);
-}
+VARIANT_BOOL playWave(_OrvSndMgr* manager, const std::string& file) { return play(manager, true, file); }
 
-VARIANT_BOOL playMidi(_OrvSndMgr *manager, const std::string &file)
-{
-    return play(manager, false, file);
-}
+VARIANT_BOOL playMidi(_OrvSndMgr* manager, const std::string& file) { return play(manager, false, file); }

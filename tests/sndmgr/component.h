@@ -20,12 +20,12 @@ protected:
     com::ComPtr<_OrvSndMgr> createManager();
 
     // Whether the process has a device open under the alias ("midi", "sound").
-    static bool aliasOpen(const char *alias);
+    static bool aliasOpen(const char* alias);
 
     testmedia::TempDir dir;
     support::TempRegistry registry{dir.path()};
-    void *module = nullptr;
+    void* module = nullptr;
 };
 
-VARIANT_BOOL playWave(_OrvSndMgr *manager, const std::string &file);
-VARIANT_BOOL playMidi(_OrvSndMgr *manager, const std::string &file);
+VARIANT_BOOL playWave(_OrvSndMgr* manager, const std::string& file);
+VARIANT_BOOL playMidi(_OrvSndMgr* manager, const std::string& file);

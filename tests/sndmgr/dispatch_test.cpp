@@ -27,13 +27,13 @@ TEST_F(Dispatch, NamesMapToTheirDispatchIdentifiers)
 {
     auto object = createDispatch();
     const struct {
-        const char16_t *name;
+        const char16_t* name;
         DISPID id;
     } members[] = {
-        {u"IsSoundCard", 0x60030000}, {u"PlayMidiFile", 0x60030001}, {u"PlayWaveFile", 0x60030002},
+        {u"IsSoundCard", 0x60030000},  {u"PlayMidiFile", 0x60030001}, {u"PlayWaveFile", 0x60030002},
         {u"StopMidiFile", 0x60030003}, {u"StopWaveFile", 0x60030004}, {u"stopall", 0x60030005},
     };
-    for (const auto &m : members) {
+    for (const auto& m : members) {
         std::u16string name(m.name);
         LPOLESTR names[] = {name.data()};
         DISPID id = 0;
@@ -72,7 +72,8 @@ TEST_F(Dispatch, PlayWaveFileByItsDispatchIdentifier)
 TEST_F(Dispatch, IsSoundCardAnswersAMethodCallAndAPropertyGet)
 {
     auto object = createDispatch();
-    for (WORD flags : {WORD(DISPATCH_METHOD), WORD(DISPATCH_PROPERTYGET), WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET)}) {
+    for (WORD flags :
+         {WORD(DISPATCH_METHOD), WORD(DISPATCH_PROPERTYGET), WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET)}) {
         SCOPED_TRACE(flags);
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         VARIANT result;
@@ -107,7 +108,7 @@ TEST_F(Dispatch, TheDualInterfaceSharesOneIdentity)
     ASSERT_EQ(dual->QueryInterface(IID_IUnknown, fromDual.put_void()), S_OK);
     EXPECT_EQ(fromDispatch.get(), fromDual.get());
 
-    void *other = reinterpret_cast<void *>(1);
+    void* other = reinterpret_cast<void*>(1);
     EXPECT_EQ(object->QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
 }
@@ -117,10 +118,10 @@ TEST_F(Dispatch, TheSixMethodsFollowTheSevenOfIDispatchInTheVtable)
     testmedia::writeWave(dir / "tone.wav", 3000, 5);
     auto object = createManager();
     // Called by slot number, as a client compiled from the type library would.
-    void **vtable = *reinterpret_cast<void ***>(object.get());
-    using IsSoundCardSlot = HRESULT (*)(void *, VARIANT_BOOL *);
-    using PlaySlot = HRESULT (*)(void *, BSTR, VARIANT_BOOL *);
-    using StopSlot = HRESULT (*)(void *);
+    void** vtable = *reinterpret_cast<void***>(object.get());
+    using IsSoundCardSlot = HRESULT (*)(void*, VARIANT_BOOL*);
+    using PlaySlot = HRESULT (*)(void*, BSTR, VARIANT_BOOL*);
+    using StopSlot = HRESULT (*)(void*);
 
     VARIANT_BOOL card = 0;
     EXPECT_EQ(reinterpret_cast<IsSoundCardSlot>(vtable[7])(object.get(), &card), S_OK);
@@ -132,7 +133,7 @@ TEST_F(Dispatch, TheSixMethodsFollowTheSevenOfIDispatchInTheVtable)
     EXPECT_EQ(played, VARIANT_TRUE);
     EXPECT_TRUE(aliasOpen("sound"));
 
-    EXPECT_EQ(reinterpret_cast<StopSlot>(vtable[11])(object.get()), S_OK);   // StopWaveFile
+    EXPECT_EQ(reinterpret_cast<StopSlot>(vtable[11])(object.get()), S_OK); // StopWaveFile
     EXPECT_FALSE(aliasOpen("sound"));
 }
 

@@ -17,7 +17,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string quoted(const std::string &word)
+std::string quoted(const std::string& word)
 {
     std::string q = "'";
     for (char c : word)
@@ -27,14 +27,14 @@ std::string quoted(const std::string &word)
 
 class Orvsnd : public ComponentTest {
 protected:
-    Outcome run(const std::vector<std::string> &args)
+    Outcome run(const std::vector<std::string>& args)
     {
         std::string command = quoted(ORVSND_PROGRAM);
-        for (const std::string &a : args)
+        for (const std::string& a : args)
             command += " " + quoted(a);
         command += " 2>" + quoted((dir / "stderr.txt").string());
         Outcome r;
-        FILE *pipe = popen(command.c_str(), "r");
+        FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
             return r;
         char buffer[256];
@@ -94,7 +94,7 @@ TEST_F(Orvsnd, CanBeInterruptedWhilePlaying)
         close(out[1]);
         // A caller that ignored SIGINT would hand that on; this one wants it delivered.
         signal(SIGINT, SIG_DFL);
-        execl(ORVSND_PROGRAM, "orvsnd", "--seconds", "20", "play-midi", file.c_str(), static_cast<char *>(nullptr));
+        execl(ORVSND_PROGRAM, "orvsnd", "--seconds", "20", "play-midi", file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -134,7 +134,7 @@ TEST_F(Orvsnd, SaysWhatIsWrong)
 {
     const struct {
         std::vector<std::string> args;
-        const char *message;
+        const char* message;
     } cases[] = {
         {{}, "no command given"},
         {{"play-wave"}, "play-wave needs a file name"},
@@ -142,7 +142,7 @@ TEST_F(Orvsnd, SaysWhatIsWrong)
         {{"rewind"}, "unknown command rewind"},
         {{"--seconds", "soon", "play-wave", "x.wav"}, "--seconds needs a number"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(mciSendStringA(command.c_str(), nullptr, 0, nullptr), 0u);
     }
 
-    std::string file(const char *name) const { return (dir / name).string(); }
+    std::string file(const char* name) const { return (dir / name).string(); }
 
     std::filesystem::path outputFile = dir / "heard.raw";
     DiskOutput output{outputFile};
@@ -84,10 +84,10 @@ TEST_F(Playing, StoppingTheMidiFileLeavesTheWavePlaying)
     auto manager = createManager();
     ASSERT_EQ(playWave(manager.get(), file("long.wav")), VARIANT_TRUE);
     ASSERT_EQ(playMidi(manager.get(), file("organ.mid")), VARIANT_TRUE);
-    ASSERT_NE(peakFromNow(), 3000);   // the organ is heard too
+    ASSERT_NE(peakFromNow(), 3000); // the organ is heard too
 
     ASSERT_EQ(manager->StopMidiFile(), S_OK);
-    EXPECT_EQ(peakFromNow(), 3000);   // the wave, sample for sample, and nothing else
+    EXPECT_EQ(peakFromNow(), 3000); // the wave, sample for sample, and nothing else
 }
 
 TEST_F(Playing, StoppingTheWaveLeavesTheMidiFilePlaying)
@@ -99,8 +99,8 @@ TEST_F(Playing, StoppingTheWaveLeavesTheMidiFilePlaying)
 
     ASSERT_EQ(manager->StopWaveFile(), S_OK);
     const int peak = peakFromNow();
-    EXPECT_GT(peak, 100);     // the organ goes on
-    EXPECT_LT(peak, 20000);   // without the wave
+    EXPECT_GT(peak, 100);   // the organ goes on
+    EXPECT_LT(peak, 20000); // without the wave
 }
 
 TEST_F(Playing, StopAllEndsBothAndEveryObjectSharesTheDevices)
@@ -109,7 +109,7 @@ TEST_F(Playing, StopAllEndsBothAndEveryObjectSharesTheDevices)
     auto second = createManager();
     ASSERT_EQ(playWave(first.get(), file("long.wav")), VARIANT_TRUE);
     ASSERT_EQ(playMidi(first.get(), file("organ.mid")), VARIANT_TRUE);
-    first.reset();   // releasing the object stops nothing
+    first.reset(); // releasing the object stops nothing
     EXPECT_TRUE(aliasOpen("sound"));
     EXPECT_TRUE(aliasOpen("midi"));
 
@@ -139,7 +139,7 @@ TEST_F(Playing, FilesThatCannotPlayReturnFalseAndLeaveNothingOpen)
     const std::string withNul = file("long.wav") + std::string(1, '\0') + "x";
 
     struct Case {
-        const char *what;
+        const char* what;
         bool wave;
         std::string name;
     };
@@ -157,7 +157,7 @@ TEST_F(Playing, FilesThatCannotPlayReturnFalseAndLeaveNothingOpen)
         {"NUL inside the name", true, withNul},
     };
     auto manager = createManager();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.wave ? playWave(manager.get(), c.name) : playMidi(manager.get(), c.name), VARIANT_FALSE);
         EXPECT_FALSE(aliasOpen("sound"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string guidText(const GUID &guid)
+std::string guidText(const GUID& guid)
 {
     char16_t text[40];
     StringFromGUID2(guid, text, 40);
@@ -25,14 +25,14 @@ std::string guidText(const GUID &guid)
 }
 
 template <class F>
-F entryPoint(void *module, const char *name)
+F entryPoint(void* module, const char* name)
 {
     return reinterpret_cast<F>(dlsym(module, name));
 }
 
 // The "Name=value" entries of the module's version record, read from the
 // file as a version reader would, without loading it.
-std::vector<std::string> versionRecord(const char *path)
+std::vector<std::string> versionRecord(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,8 +75,7 @@ TEST_F(Registration, RegistersTheClassAsAnApartmentThreadedAutomationServer)
     com::reg::Tree tree;
     ASSERT_EQ(com::reg::load(tree), S_OK);
     const std::string clsid = "CLSID\\" + guidText(orvsnd::kClsid);
-    EXPECT_EQ(tree.string(clsid + "\\InprocServer32"),
-              std::filesystem::canonical(ORVSNDMGR_MODULE).string());
+    EXPECT_EQ(tree.string(clsid + "\\InprocServer32"), std::filesystem::canonical(ORVSNDMGR_MODULE).string());
     EXPECT_EQ(tree.string(clsid + "\\InprocServer32", "ThreadingModel"), "Apartment");
     EXPECT_EQ(tree.string(clsid + "\\ProgID"), "OrvSoundMgr.OrvSndMgr");
     EXPECT_EQ(tree.string(clsid + "\\TypeLib"), guidText(orvsnd::kLibId));
@@ -95,20 +94,20 @@ TEST_F(Registration, RegistersTheTypeLibraryWithTheDualInterface)
     ASSERT_EQ(com::loadRegTypeLib(orvsnd::kLibId, 1, 0, 0x0409, lib), S_OK);
     EXPECT_EQ(lib.name, "OrvSoundMgr");
     ASSERT_EQ(lib.interfaces.size(), 1u);
-    const com::InterfaceDesc &dual = lib.interfaces[0];
+    const com::InterfaceDesc& dual = lib.interfaces[0];
     EXPECT_EQ(dual.name, "_OrvSndMgr");
     EXPECT_FALSE(dual.dispatchOnly);
     const DWORD wanted = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION;
     EXPECT_EQ(dual.flags & (wanted | TYPEFLAG_FCANCREATE), wanted);
 
     const struct {
-        const char *name;
+        const char* name;
         DISPID id;
         VARTYPE result;
         std::size_t params;
     } members[] = {
-        {"IsSoundCard", 0x60030000, VT_BOOL, 0}, {"PlayMidiFile", 0x60030001, VT_BOOL, 1},
-        {"PlayWaveFile", 0x60030002, VT_BOOL, 1}, {"StopMidiFile", 0x60030003, VT_EMPTY, 0},
+        {"IsSoundCard", 0x60030000, VT_BOOL, 0},   {"PlayMidiFile", 0x60030001, VT_BOOL, 1},
+        {"PlayWaveFile", 0x60030002, VT_BOOL, 1},  {"StopMidiFile", 0x60030003, VT_EMPTY, 0},
         {"StopWaveFile", 0x60030004, VT_EMPTY, 0}, {"StopAll", 0x60030005, VT_EMPTY, 0},
     };
     ASSERT_EQ(dual.members.size(), std::size(members));
@@ -134,7 +133,7 @@ TEST_F(Registration, RegistersTheTypeLibraryWithTheDualInterface)
 TEST(ModuleFile, CarriesItsVersionRecord)
 {
     const std::vector<std::string> record = versionRecord(ORVSNDMGR_MODULE);
-    for (const char *entry : {"FileVersion=1.01", "ProductVersion=1.01", "Language=040C"})
+    for (const char* entry : {"FileVersion=1.01", "ProductVersion=1.01", "Language=040C"})
         EXPECT_NE(std::find(record.begin(), record.end(), entry), record.end()) << entry;
 }
 
@@ -172,7 +171,7 @@ TEST_F(Registration, TheFactoryServesOnlyItsClass)
 {
     auto getClassObject = entryPoint<PFN_DllGetClassObject>(module, "DllGetClassObject");
     ASSERT_TRUE(getClassObject);
-    void *factory = reinterpret_cast<void *>(1);
+    void* factory = reinterpret_cast<void*>(1);
     EXPECT_EQ(getClassObject(_OrvSndMgr::iid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(factory, nullptr);
 
@@ -180,7 +179,7 @@ TEST_F(Registration, TheFactoryServesOnlyItsClass)
     ASSERT_EQ(getClassObject(orvsnd::kClsid, IID_IClassFactory, real.put_void()), S_OK);
     com::ComPtr<IUnknown> outer;
     ASSERT_EQ(real->CreateInstance(nullptr, IID_IUnknown, outer.put_void()), S_OK);
-    void *aggregated = nullptr;
+    void* aggregated = nullptr;
     EXPECT_EQ(real->CreateInstance(outer.get(), IID_IUnknown, &aggregated), CLASS_E_NOAGGREGATION);
 }
 

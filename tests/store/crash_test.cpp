@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFoods = 300000;  // 36 MB: a deletion takes long enough to be caught midway
+constexpr int kFoods = 300000; // 36 MB: a deletion takes long enough to be caught midway
 constexpr int kMoments = 30;
 
 QByteArray largeDatabase()
@@ -39,8 +39,9 @@ pid_t startDeletion(const QString& dir, int record)
     const QByteArray tool = BREVALON_DATA_TOOL;
     const QByteArray dirArg = dir.toLocal8Bit();
     const QByteArray recordArg = QByteArray::number(record);
-    char* argv[] = {const_cast<char*>(tool.constData()), const_cast<char*>("-C"), const_cast<char*>(dirArg.constData()),
-                    const_cast<char*>("delete-food"), const_cast<char*>(recordArg.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(tool.constData()),      const_cast<char*>("-C"),
+                    const_cast<char*>(dirArg.constData()),    const_cast<char*>("delete-food"),
+                    const_cast<char*>(recordArg.constData()), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, tool.constData(), nullptr, nullptr, argv, environ) != 0)
         return -1;
@@ -92,4 +93,4 @@ TEST(CrashDuringDeletion, LeavesTheOldFileOrTheNewOneWhole)
     std::printf("%d kills left the old file, %d the new one\n", old, done);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "store/fooddatabase.h"
 #include "store/fields.h"
+#include "store/fooddatabase.h"
 #include "store/foodtexts.h"
 
 #include "testfiles.h"
@@ -78,7 +78,7 @@ TEST_F(FoodDatabaseTest, DeleteOfANumberThatNamesNothingChangesNothing)
         EXPECT_EQ(db.foodcount(), 2);
     }
     EXPECT_EQ(storetest::readBytes(path()), before);
-    EXPECT_EQ(db.readFood(3), store::FoodRecord());  // a stale number reads as never assigned
+    EXPECT_EQ(db.readFood(3), store::FoodRecord()); // a stale number reads as never assigned
     EXPECT_FALSE(db.writeFood(3, food("C")).ok());
     EXPECT_EQ(storetest::readBytes(path()), before);
 }
@@ -132,7 +132,8 @@ TEST_F(FoodDatabaseTest, FilterAppliesPrefixAndSubstringTogether)
     openWith({"Blueberries", "Muffin, blueberry", "BLUEFISH", "Hamburger", "Cheese, cheddar", "Chicken",
               "Macaroni and cheese", " Blue cheese"});
     const auto list = [&](const char* incr, const char* str) {
-        return names(db.makelist(store::searchTerm(QString::fromLatin1(incr)), store::searchTerm(QString::fromLatin1(str))));
+        return names(
+            db.makelist(store::searchTerm(QString::fromLatin1(incr)), store::searchTerm(QString::fromLatin1(str))));
     };
     EXPECT_EQ(list("blu", ""), QStringList({"Blueberries", "BLUEFISH"}));
     EXPECT_EQ(list("  blu  ", ""), QStringList({"Blueberries", "BLUEFISH"}));
@@ -162,7 +163,9 @@ TEST_F(FoodDatabaseTest, EntryTextIsNameSpaceServingAsStored)
 TEST(FoodTexts, TextIsStoredAsWindows1252)
 {
     const store::FoodRecord record = food(QString::fromUtf8("Crème brûlée €5 ☃"));
-    EXPECT_EQ(store::fieldBytes(record.name).substr(0, 17), "Cr\xE8me br\xFBl\xE9" "e \x80" "5 ?");
+    EXPECT_EQ(store::fieldBytes(record.name).substr(0, 17), "Cr\xE8me br\xFBl\xE9"
+                                                            "e \x80"
+                                                            "5 ?");
     EXPECT_EQ(store::fieldValue(record.name), QString::fromUtf8("Crème brûlée €5 ?"));
     EXPECT_EQ(store::searchTerm(QString::fromUtf8(" crème ")), QString::fromUtf8("CRÈME"));
 }
@@ -180,7 +183,7 @@ TEST(FoodTexts, AnalysisShowsFieldsAsStored)
               "         Fat(g): 3    \r\n     Carbs(g): 20   \r\n   Protein(g): 1    \r\n      Calories: 150  ");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -190,18 +193,26 @@ TEST_F(FoodDatabaseTest, ListOrderAfterChangesMatchesAFreshOpen)
 {
     openWith({"b", "A", "c"});
     std::srand(7);
-    const char* names[] = {"apple", "Apple", "APPLE", "b", "Banana", "", "zeta", ("\xE9" "clair"), "Eclair"};
+    const char* names[] = {"apple",
+                           "Apple",
+                           "APPLE",
+                           "b",
+                           "Banana",
+                           "",
+                           "zeta",
+                           ("\xE9"
+                            "clair"),
+                           "Eclair"};
     for (int step = 0; step < 300; ++step) {
         const QString name = QString::fromLatin1(names[std::rand() % 9]);
         const QString serving = QString::number(std::rand() % 3);
         switch (std::rand() % 3) {
-        case 0:
-            ASSERT_TRUE(db.appendFood(store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving)).ok());
-            break;
+        case 0: ASSERT_TRUE(db.appendFood(store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving)).ok()); break;
         case 1:
             if (db.foodcount() > 0) {
                 ASSERT_TRUE(db.writeFood(1 + std::rand() % db.foodcount(),
-                                         store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving)).ok());
+                                         store::makeFoodRecord(name, u"1", u"1", u"1", u"1", serving))
+                                .ok());
             }
             break;
         default:
@@ -218,7 +229,7 @@ TEST_F(FoodDatabaseTest, ListOrderAfterChangesMatchesAFreshOpen)
     EXPECT_EQ(db.makelist({}, QStringLiteral("CLAIR")), fresh.makelist({}, QStringLiteral("CLAIR")));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -287,7 +298,7 @@ TEST_F(ReadOnlyFoods, AFolderThatCannotBeWrittenIsTold)
     ASSERT_TRUE(db.open(path()).ok());
     EXPECT_TRUE(db.readOnlyReason().contains("folder")) << db.readOnlyReason().toStdString();
     const QByteArray before = storetest::readBytes(path());
-    EXPECT_FALSE(db.deleteFood(1).ok());  // no room for the new file beside it
+    EXPECT_FALSE(db.deleteFood(1).ok()); // no room for the new file beside it
     EXPECT_EQ(storetest::readBytes(path()), before);
 }
 
@@ -297,4 +308,4 @@ TEST_F(FoodDatabaseTest, AWritableDatabaseHasNoReadOnlyReason)
     EXPECT_EQ(db.readOnlyReason(), QString());
 }
 
-}  // namespace
+} // namespace

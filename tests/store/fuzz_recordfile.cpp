@@ -23,7 +23,7 @@ void writeFile(const QString& path, const std::uint8_t* data, std::size_t size)
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (db.foodcount() != static_cast<int>(size / 120))
         std::abort();
     // The first bytes double as the search terms.
-    const QString term = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(std::min<std::size_t>(size, 3)));
+    const QString term = QString::fromLatin1(reinterpret_cast<const char*>(data),
+                                             static_cast<qsizetype>(std::min<std::size_t>(size, 3)));
     const std::vector<int> all = db.makelist({}, {});
     if (all.size() != static_cast<std::size_t>(db.foodcount()))
         std::abort();

@@ -34,7 +34,7 @@ struct HistoryCase {
     std::vector<MealFile> files;
     QDate from, to;
     QStringList lines;
-    QStringList filesAfter;  // the directory afterwards
+    QStringList filesAfter; // the directory afterwards
 };
 
 void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.what; }
@@ -63,58 +63,71 @@ TEST_P(HistoryList, Lines)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), c.filesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, HistoryList, testing::Values(
-    HistoryCase{"two days, the first with breakfast and lunch",
-                {{"12062026Breakfast", kBreakfast}, {"12062026Lunch", kLunch}}, {2026, 12, 6}, {2026, 12, 7},
-                {"Sun Dec 06",
-                 "   Breakfast                007.0   040.0   008.0   240.0",
-                 "   Lunch                    012.2   030.0   025.5   350.0",
-                 "",
-                 "----------------------------------------------------------",
-                 "   TOTALS:                  019.2   070.0   033.5   590.0",
-                 "",
-                 "  Calories from fat: 173",
-                 "% Calories from fat: 29.29%"},
-                {"12062026Breakfast", "12062026Lunch"}},
-    HistoryCase{"a range without entries", {}, {2026, 12, 1}, {2026, 12, 31}, kNothing, {}},
-    HistoryCase{"From after To visits no day", {{"12062026Breakfast", kBreakfast}}, {2026, 12, 7}, {2026, 12, 6},
-                kNothing, {"12062026Breakfast"}},
-    HistoryCase{"an empty meal file is deleted", {{"12062026Dinner", {}}}, {2026, 12, 6}, {2026, 12, 6}, kNothing, {}},
-    HistoryCase{"a file shorter than a record holds none and stays",
-                {{"12062026Dinner", QByteArray(100, 'x')}}, {2026, 12, 6}, {2026, 12, 6}, kNothing,
-                {"12062026Dinner"}},
-    HistoryCase{"a servings field of a blank and 3 counts three servings",
-                {{"12062026Snack2", record("Snack2    ", "2", "10.5", "1", "50", " 3")}}, {2026, 12, 6},
-                {2026, 12, 6},
-                {"Sun Dec 06", "   Snack2                   006.0   031.5   003.0   150.0", "", kSeparator,
-                 "   TOTALS:                  006.0   031.5   003.0   150.0", "", "  Calories from fat: 54",
-                 "% Calories from fat: 36.00%"},
-                {"12062026Snack2"}},
-    HistoryCase{"a slot with 1000 g of fat widens its line; no calories, no percentage",
-                {{"12062026Dinner", record("Dinner    ", "500", "0", "0", "0", " 2 ")}}, {2026, 12, 6},
-                {2026, 12, 6},
-                {"Sun Dec 06", "   Dinner                   1000.0   000.0   000.0   .0", "", kSeparator,
-                 "   TOTALS:                  1000.0   000.0   000.0   .0", "", "  Calories from fat: 9000"},
-                {"12062026Dinner"}},
-    HistoryCase{"days in slot order, each from the last record's slot field; the day before From left out",
-                {{"02262026Lunch", kLunch},
-                 {"02272026Snack3", record("snack3    ", "1", "1", "1", "10", " 1 ")},
-                 {"03062026Dinner", kLunch + record("Supper    ", "1", "1", "1", "10", "1")},
-                 {"03062026Breakfast", kBreakfast}},
-                {2026, 2, 27}, {2026, 3, 6},
-                {"Fri Feb 27", "   snack3                   001.0   001.0   001.0   10.0", "",
-                 "Fri Mar 06", "   Breakfast                007.0   040.0   008.0   240.0",
-                 "   Supper                   013.2   031.0   026.5   360.0", "", kSeparator,
-                 "   TOTALS:                  021.2   072.0   035.5   610.0", "", "  Calories from fat: 191",
-                 "% Calories from fat: 31.28%"},
-                {"02262026Lunch", "02272026Snack3", "03062026Breakfast", "03062026Dinner"}},
-    HistoryCase{"across the year's end",
-                {{"12312026Snack1", kLunch}, {"01012027Snack1", kLunch}}, {2026, 12, 31}, {2027, 1, 1},
-                {"Thu Dec 31", "   Lunch                    012.2   030.0   025.5   350.0", "",
-                 "Fri Jan 01", "   Lunch                    012.2   030.0   025.5   350.0", "", kSeparator,
-                 "   TOTALS:                  024.4   060.0   051.0   700.0", "", "  Calories from fat: 220",
-                 "% Calories from fat: 31.37%"},
-                {"01012027Snack1", "12312026Snack1"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, HistoryList,
+    testing::Values(
+        HistoryCase{"two days, the first with breakfast and lunch",
+                    {{"12062026Breakfast", kBreakfast}, {"12062026Lunch", kLunch}},
+                    {2026, 12, 6},
+                    {2026, 12, 7},
+                    {"Sun Dec 06", "   Breakfast                007.0   040.0   008.0   240.0",
+                     "   Lunch                    012.2   030.0   025.5   350.0", "",
+                     "----------------------------------------------------------",
+                     "   TOTALS:                  019.2   070.0   033.5   590.0", "", "  Calories from fat: 173",
+                     "% Calories from fat: 29.29%"},
+                    {"12062026Breakfast", "12062026Lunch"}},
+        HistoryCase{"a range without entries", {}, {2026, 12, 1}, {2026, 12, 31}, kNothing, {}},
+        HistoryCase{"From after To visits no day",
+                    {{"12062026Breakfast", kBreakfast}},
+                    {2026, 12, 7},
+                    {2026, 12, 6},
+                    kNothing,
+                    {"12062026Breakfast"}},
+        HistoryCase{
+            "an empty meal file is deleted", {{"12062026Dinner", {}}}, {2026, 12, 6}, {2026, 12, 6}, kNothing, {}},
+        HistoryCase{"a file shorter than a record holds none and stays",
+                    {{"12062026Dinner", QByteArray(100, 'x')}},
+                    {2026, 12, 6},
+                    {2026, 12, 6},
+                    kNothing,
+                    {"12062026Dinner"}},
+        HistoryCase{"a servings field of a blank and 3 counts three servings",
+                    {{"12062026Snack2", record("Snack2    ", "2", "10.5", "1", "50", " 3")}},
+                    {2026, 12, 6},
+                    {2026, 12, 6},
+                    {"Sun Dec 06", "   Snack2                   006.0   031.5   003.0   150.0", "", kSeparator,
+                     "   TOTALS:                  006.0   031.5   003.0   150.0", "", "  Calories from fat: 54",
+                     "% Calories from fat: 36.00%"},
+                    {"12062026Snack2"}},
+        HistoryCase{"a slot with 1000 g of fat widens its line; no calories, no percentage",
+                    {{"12062026Dinner", record("Dinner    ", "500", "0", "0", "0", " 2 ")}},
+                    {2026, 12, 6},
+                    {2026, 12, 6},
+                    {"Sun Dec 06", "   Dinner                   1000.0   000.0   000.0   .0", "", kSeparator,
+                     "   TOTALS:                  1000.0   000.0   000.0   .0", "", "  Calories from fat: 9000"},
+                    {"12062026Dinner"}},
+        HistoryCase{"days in slot order, each from the last record's slot field; the day before From left out",
+                    {{"02262026Lunch", kLunch},
+                     {"02272026Snack3", record("snack3    ", "1", "1", "1", "10", " 1 ")},
+                     {"03062026Dinner", kLunch + record("Supper    ", "1", "1", "1", "10", "1")},
+                     {"03062026Breakfast", kBreakfast}},
+                    {2026, 2, 27},
+                    {2026, 3, 6},
+                    {"Fri Feb 27", "   snack3                   001.0   001.0   001.0   10.0", "", "Fri Mar 06",
+                     "   Breakfast                007.0   040.0   008.0   240.0",
+                     "   Supper                   013.2   031.0   026.5   360.0", "", kSeparator,
+                     "   TOTALS:                  021.2   072.0   035.5   610.0", "", "  Calories from fat: 191",
+                     "% Calories from fat: 31.28%"},
+                    {"02262026Lunch", "02272026Snack3", "03062026Breakfast", "03062026Dinner"}},
+        HistoryCase{"across the year's end",
+                    {{"12312026Snack1", kLunch}, {"01012027Snack1", kLunch}},
+                    {2026, 12, 31},
+                    {2027, 1, 1},
+                    {"Thu Dec 31", "   Lunch                    012.2   030.0   025.5   350.0", "", "Fri Jan 01",
+                     "   Lunch                    012.2   030.0   025.5   350.0", "", kSeparator,
+                     "   TOTALS:                  024.4   060.0   051.0   700.0", "", "  Calories from fat: 220",
+                     "% Calories from fat: 31.37%"},
+                    {"01012027Snack1", "12312026Snack1"}}),
     [](const testing::TestParamInfo<HistoryCase>& info) { return "case" + std::to_string(info.index); });
 
 // A meal file that cannot be read is left out and named; nothing is deleted
@@ -123,7 +136,7 @@ TEST(History, AMealThatCannotBeReadIsNamedAndKept)
 {
     QTemporaryDir dir;
     storetest::writeBytes(QDir(dir.path()).filePath("12062026Breakfast"), kBreakfast);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("12062026Lunch"));  // read fails even for root
+    ASSERT_TRUE(QDir(dir.path()).mkdir("12062026Lunch")); // read fails even for root
 
     const store::History history = store::buildHistory(dir.path(), {2026, 12, 6}, {2026, 12, 6});
     ASSERT_EQ(history.unread.size(), 1u);
@@ -164,4 +177,4 @@ TEST(History, CsvRowsPerDayAndSlotWithQuotingWhereNeeded)
                    "2026-12-07,\"Lunch,\"\"2\"\"\",0.5,1.0,1.5,2.0\r\n");
 }
 
-}  // namespace
+} // namespace

@@ -68,9 +68,9 @@ TEST_F(HistoryTool, ListsTheRangeAsTheWindowDoesAndDeletesEmptyMealFiles)
 
 TEST_F(HistoryTool, RefusesDatesThatDoNotExistAndUnknownOptions)
 {
-    for (const QStringList& args : {QStringList{"02302026", "12072026"}, QStringList{"12062026", "13012026"},
-                                    QStringList{"12062026"}, QStringList{"12062026", "12072026", "--xml"},
-                                    QStringList{"12062026", "12072026", "--pdf"}}) {
+    for (const QStringList& args :
+         {QStringList{"02302026", "12072026"}, QStringList{"12062026", "13012026"}, QStringList{"12062026"},
+          QStringList{"12062026", "12072026", "--xml"}, QStringList{"12062026", "12072026", "--pdf"}}) {
         const storetest::ToolRun r = run(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -117,7 +117,9 @@ TEST_F(HistoryTool, PdfHoldsThePrintedPageLineByLine)
     QStringList expected{"BREVALON SUMMARY", ""};
     expected << QString::fromLatin1(kExample).split('\n');
     expected.removeLast();
-    expected << "" << "" << "https://brevalon.example.org/";
+    expected << ""
+             << ""
+             << "https://brevalon.example.org/";
     EXPECT_EQ(printtest::pdfLines(path("summary.pdf")), expected);
 
     // A PDF file that cannot be written is told and fails the command.
@@ -126,4 +128,4 @@ TEST_F(HistoryTool, PdfHoldsThePrintedPageLineByLine)
     EXPECT_TRUE(r.err.contains("missing/summary.pdf")) << r.err.toStdString();
 }
 
-}  // namespace
+} // namespace

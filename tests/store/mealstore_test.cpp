@@ -21,7 +21,10 @@ class MealStoreTest : public testing::Test {
 protected:
     MealStoreTest() : meals(dir.path()) {}
 
-    QString file(const char* name = "03062026Dinner") const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
+    QString file(const char* name = "03062026Dinner") const
+    {
+        return QDir(dir.path()).filePath(QString::fromLatin1(name));
+    }
 
     store::Meal load()
     {
@@ -158,9 +161,9 @@ TEST(MealDisplay, LightsAreStrict)
     };
     EXPECT_EQ(lights(0, 61, 100), std::pair(false, true));
     EXPECT_EQ(lights(0, 60, 100), std::pair(false, false));
-    EXPECT_EQ(lights(10, 0, 300), std::pair(false, false));  // exactly 30 %
+    EXPECT_EQ(lights(10, 0, 300), std::pair(false, false)); // exactly 30 %
     EXPECT_EQ(lights(10, 0, 299), std::pair(true, false));
-    EXPECT_EQ(lights(10, 0, 0), std::pair(false, false));     // no calories: no share
+    EXPECT_EQ(lights(10, 0, 0), std::pair(false, false)); // no calories: no share
 }
 
 TEST(MealDisplay, NoCaloriesShowsNoPercentage)
@@ -187,14 +190,17 @@ TEST(MealSlots, BothSpellingsNameTheSameFile)
     EXPECT_EQ(store::dateBoxText(kMarch6), "03/06/26");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(MealDisplay, ServingsThatFillTheirFieldAreSpacedFromTheName)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {" 2 ", " 2 Butter"}, {"1.5", "1.5 Butter"}, {".25", ".25 Butter"}, {"100", "100 Butter"}, {"12 ", "12 Butter"}};
+    const std::pair<const char*, const char*> cases[] = {{" 2 ", " 2 Butter"},
+                                                         {"1.5", "1.5 Butter"},
+                                                         {".25", ".25 Butter"},
+                                                         {"100", "100 Butter"},
+                                                         {"12 ", "12 Butter"}};
     for (const auto& [servings, entry] : cases) {
         store::MealRecord record;
         store::setFieldBytes(record.servings, servings);
@@ -205,4 +211,4 @@ TEST(MealDisplay, ServingsThatFillTheirFieldAreSpacedFromTheName)
     }
 }
 
-}  // namespace
+} // namespace

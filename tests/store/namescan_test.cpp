@@ -26,20 +26,21 @@ std::string blockOf(std::initializer_list<std::string> names, std::size_t width)
 
 TEST(NameScan, MatchesLieWhollyInsideOneName)
 {
-    const std::string names = blockOf({"HAMBURGER", "CHEESE", std::string(60, 'X') + "ABCDE", "BURGER BURGER", "URGE"}, 65);
+    const std::string names =
+        blockOf({"HAMBURGER", "CHEESE", std::string(60, 'X') + "ABCDE", "BURGER BURGER", "URGE"}, 65);
     const struct {
         std::string term;
         std::vector<std::uint32_t> positions;
     } cases[] = {
-        {"URGE", {0, 3, 4}},          // a name with two matches is listed once
+        {"URGE", {0, 3, 4}}, // a name with two matches is listed once
         {"HAM", {0}},
-        {"ABCDE", {2}},               // ends at the last byte of its name
-        {"ABCDEBURG", {}},            // runs over into the next name
+        {"ABCDE", {2}},    // ends at the last byte of its name
+        {"ABCDEBURG", {}}, // runs over into the next name
         {"EBURGER", {}},
-        {"R B", {3}},                 // spaces inside a term match literally
+        {"R B", {3}}, // spaces inside a term match literally
         {std::string(65, 'X'), {}},
-        {std::string(60, 'X') + "ABCDE", {2}},  // a term as long as a name
-        {std::string(66, 'X'), {}},   // longer than a name
+        {std::string(60, 'X') + "ABCDE", {2}}, // a term as long as a name
+        {std::string(66, 'X'), {}},            // longer than a name
         {"", {}},
         {"Z", {}},
     };
@@ -62,7 +63,7 @@ TEST(NameScan, AgreesWithThePlainDefinitionOnRandomBlocks)
             c = alphabet[random() % alphabet.size()];
         std::string term(1 + random() % std::min<std::size_t>(width, 6), ' ');
         for (char& c : term)
-            c = alphabet[random() % 2];  // A or B: trimmed terms hold no edge spaces
+            c = alphabet[random() % 2]; // A or B: trimmed terms hold no edge spaces
 
         std::vector<std::uint32_t> expected;
         for (std::size_t p = 0; p < count; ++p) {

@@ -19,14 +19,17 @@ TEST_P(Numval, ReadsTheLeadingNumber)
     EXPECT_EQ(store::numval(std::string_view(GetParam().text)), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Numval, testing::Values(
-    NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5}, NumvalCase{"1 2", 12},
-    NumvalCase{"3g", 3}, NumvalCase{"abc", 0}, NumvalCase{"", 0}, NumvalCase{"     ", 0},
-    NumvalCase{"-3", -3}, NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
-    NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5}, NumvalCase{"5E+", 5},
-    NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31}, NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0},
-    NumvalCase{"-", 0}, NumvalCase{".", 0}, NumvalCase{"1E999", 0}, NumvalCase{std::string("\0\0\0", 3).c_str(), 0},
-    NumvalCase{" 1.", 1}, NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3}));
+INSTANTIATE_TEST_SUITE_P(Texts, Numval,
+                         testing::Values(NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5},
+                                         NumvalCase{"1 2", 12}, NumvalCase{"3g", 3}, NumvalCase{"abc", 0},
+                                         NumvalCase{"", 0}, NumvalCase{"     ", 0}, NumvalCase{"-3", -3},
+                                         NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
+                                         NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5},
+                                         NumvalCase{"5E+", 5}, NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31},
+                                         NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0}, NumvalCase{"-", 0},
+                                         NumvalCase{".", 0}, NumvalCase{"1E999", 0},
+                                         NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1},
+                                         NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3}));
 
 struct NumstrCase {
     double value;
@@ -35,20 +38,18 @@ struct NumstrCase {
 
 class Numstr : public testing::TestWithParam<NumstrCase> {};
 
-TEST_P(Numstr, GivesTheShortestText)
-{
-    EXPECT_EQ(store::numstrBytes(GetParam().value), GetParam().text);
-}
+TEST_P(Numstr, GivesTheShortestText) { EXPECT_EQ(store::numstrBytes(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Values, Numstr, testing::Values(
-    NumstrCase{2, " 2"}, NumstrCase{1.5, " 1.5"}, NumstrCase{0.25, " .25"}, NumstrCase{-3, "-3"},
-    NumstrCase{100.0 / 3, " 33.3333333333333"}, NumstrCase{0, " 0"}, NumstrCase{-0.5, "-.5"},
-    NumstrCase{0.1 + 0.2, " .3"}, NumstrCase{123456789012345.0, " 123456789012345"},
-    NumstrCase{1e15, " 1E+15"}, NumstrCase{0.00001, " 1E-05"}, NumstrCase{12.0 * 9, " 108"}));
+INSTANTIATE_TEST_SUITE_P(Values, Numstr,
+                         testing::Values(NumstrCase{2, " 2"}, NumstrCase{1.5, " 1.5"}, NumstrCase{0.25, " .25"},
+                                         NumstrCase{-3, "-3"}, NumstrCase{100.0 / 3, " 33.3333333333333"},
+                                         NumstrCase{0, " 0"}, NumstrCase{-0.5, "-.5"}, NumstrCase{0.1 + 0.2, " .3"},
+                                         NumstrCase{123456789012345.0, " 123456789012345"}, NumstrCase{1e15, " 1E+15"},
+                                         NumstrCase{0.00001, " 1E-05"}, NumstrCase{12.0 * 9, " 108"}));
 
 struct ServingsCase {
     double servings;
-    const char* field;  // nullptr: refused
+    const char* field; // nullptr: refused
 };
 
 class ServingsField : public testing::TestWithParam<ServingsCase> {};
@@ -65,11 +66,13 @@ TEST_P(ServingsField, HoldsTheValueExactlyOrRefuses)
     EXPECT_EQ(store::numval(std::string_view(*text)), GetParam().servings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ServingsField, testing::Values(
-    ServingsCase{1, " 1 "}, ServingsCase{12, " 12"}, ServingsCase{0.5, " .5"}, ServingsCase{1.5, "1.5"},
-    ServingsCase{100, "100"}, ServingsCase{0.25, ".25"}, ServingsCase{0, " 0 "}, ServingsCase{-1, "-1 "},
-    ServingsCase{999, "999"}, ServingsCase{12.5, nullptr}, ServingsCase{1000, nullptr},
-    ServingsCase{0.125, nullptr}, ServingsCase{-1.5, nullptr}, ServingsCase{1.0 / 3, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Answers, ServingsField,
+                         testing::Values(ServingsCase{1, " 1 "}, ServingsCase{12, " 12"}, ServingsCase{0.5, " .5"},
+                                         ServingsCase{1.5, "1.5"}, ServingsCase{100, "100"}, ServingsCase{0.25, ".25"},
+                                         ServingsCase{0, " 0 "}, ServingsCase{-1, "-1 "}, ServingsCase{999, "999"},
+                                         ServingsCase{12.5, nullptr}, ServingsCase{1000, nullptr},
+                                         ServingsCase{0.125, nullptr}, ServingsCase{-1.5, nullptr},
+                                         ServingsCase{1.0 / 3, nullptr}));
 
 TEST(ParseNumberAnswer, AcceptsOnlyAWholeNumber)
 {
@@ -95,17 +98,23 @@ TEST_P(Pattern, Formats)
         << GetParam().value << " in " << GetParam().pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, Pattern, testing::Values(
-    PatternCase{12.5, "####.##", "12.5"}, PatternCase{12, "####.##", "12."}, PatternCase{0.5, "####.##", ".5"},
-    PatternCase{0, "####.##", "."}, PatternCase{12.345678, "####.##", "12.35"}, PatternCase{123456.5, "####.##", "123456.5"},
-    PatternCase{112.5, "####.00", "112.50"}, PatternCase{0.5, "####.00", ".50"}, PatternCase{0, "####.00", ".00"},
-    PatternCase{0.3, "###.00%", "30.00%"}, PatternCase{0.005, "###.00%", ".50%"}, PatternCase{0.375, "###.00%", "37.50%"},
-    PatternCase{12.34, "###.00%", "1234.00%"}, PatternCase{7, "000.0", "007.0"}, PatternCase{12.34, "000.0", "012.3"},
-    PatternCase{1234.5, "000.0", "1234.5"}, PatternCase{0, "####.0", ".0"}, PatternCase{0.5, "####.0", ".5"},
-    PatternCase{350, "####.0", "350.0"}, PatternCase{90, "####", "90"}, PatternCase{0.4, "####", ""},
-    PatternCase{-2.5, "####.00", "-2.50"}, PatternCase{-0.001, "####.00", ".00"},
-    // The history report's columns and fat lines.
-    PatternCase{0, "000.0", "000.0"}, PatternCase{1000, "000.0", "1000.0"}, PatternCase{172.8, "####", "173"},
-    PatternCase{0.2929, "###.00%", "29.29%"}, PatternCase{0.004, "###.00%", ".40%"}));
+INSTANTIATE_TEST_SUITE_P(Patterns, Pattern,
+                         testing::Values(PatternCase{12.5, "####.##", "12.5"}, PatternCase{12, "####.##", "12."},
+                                         PatternCase{0.5, "####.##", ".5"}, PatternCase{0, "####.##", "."},
+                                         PatternCase{12.345678, "####.##", "12.35"},
+                                         PatternCase{123456.5, "####.##", "123456.5"},
+                                         PatternCase{112.5, "####.00", "112.50"}, PatternCase{0.5, "####.00", ".50"},
+                                         PatternCase{0, "####.00", ".00"}, PatternCase{0.3, "###.00%", "30.00%"},
+                                         PatternCase{0.005, "###.00%", ".50%"}, PatternCase{0.375, "###.00%", "37.50%"},
+                                         PatternCase{12.34, "###.00%", "1234.00%"}, PatternCase{7, "000.0", "007.0"},
+                                         PatternCase{12.34, "000.0", "012.3"}, PatternCase{1234.5, "000.0", "1234.5"},
+                                         PatternCase{0, "####.0", ".0"}, PatternCase{0.5, "####.0", ".5"},
+                                         PatternCase{350, "####.0", "350.0"}, PatternCase{90, "####", "90"},
+                                         PatternCase{0.4, "####", ""}, PatternCase{-2.5, "####.00", "-2.50"},
+                                         PatternCase{-0.001, "####.00", ".00"},
+                                         // The history report's columns and fat lines.
+                                         PatternCase{0, "000.0", "000.0"}, PatternCase{1000, "000.0", "1000.0"},
+                                         PatternCase{172.8, "####", "173"}, PatternCase{0.2929, "###.00%", "29.29%"},
+                                         PatternCase{0.004, "###.00%", ".40%"}));
 
-}  // namespace
+} // namespace

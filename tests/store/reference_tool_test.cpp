@@ -45,10 +45,8 @@ TEST_F(ReferenceTool, ListsAsTheImportWindow)
         QStringList options;
         QStringList records;
     } cases[] = {
-        {{}, {"6", "2", "3", "5", "4", "1"}},
-        {{"--prefix", " blu "}, {"2", "3"}},
-        {{"--contains", "burg"}, {"6", "5", "4"}},
-        {{"--prefix", "ch", "--contains", "BURG"}, {"5"}},
+        {{}, {"6", "2", "3", "5", "4", "1"}},      {{"--prefix", " blu "}, {"2", "3"}},
+        {{"--contains", "burg"}, {"6", "5", "4"}}, {{"--prefix", "ch", "--contains", "BURG"}, {"5"}},
         {{"--contains", "nothing like it"}, {}},
     };
     for (const auto& c : cases) {
@@ -61,7 +59,8 @@ TEST_F(ReferenceTool, ListsAsTheImportWindow)
     }
     const QStringList all = lines(run({"reference"}));
     ASSERT_FALSE(all.isEmpty());
-    EXPECT_EQ(all[0], "6\t" + QString(" Burgundy wine").leftJustified(65) + ' ' + QString("1 cup (148 g)").leftJustified(35));
+    EXPECT_EQ(all[0],
+              "6\t" + QString(" Burgundy wine").leftJustified(65) + ' ' + QString("1 cup (148 g)").leftJustified(35));
 }
 
 TEST_F(ReferenceTool, ImportAppendsByteForByteInTheOrderGiven)
@@ -70,7 +69,7 @@ TEST_F(ReferenceTool, ImportAppendsByteForByteInTheOrderGiven)
     const storetest::ToolRun first = run({"import", "4", "2", "4"});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, " 3 Items transferred\n");
-    EXPECT_EQ(storetest::readBytes(path("reze.dat")), reference(4) + reference(2) + reference(4));  // created
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")), reference(4) + reference(2) + reference(4)); // created
 
     ASSERT_EQ(run({"import", "6"}).status, 0);
     EXPECT_EQ(QFileInfo(path("reze.dat")).size(), 4 * 120);
@@ -85,14 +84,9 @@ TEST_F(ReferenceTool, BadInputIsRefusedAndNothingIsAppended)
 {
     storetest::writeBytes(path("reze.dat"), storetest::bytesOf(food("Apple")));
     const QList<QStringList> refused = {
-        {"import", "2", "7"},  // 7 would be the partial record
-        {"import", "0"},
-        {"import", "2", "x"},
-        {"import", "-1"},
-        {"import", "99999999999"},
-        {"import"},
-        {"reference", "--prefix"},
-        {"reference", "extra"},
+        {"import", "2", "7"}, // 7 would be the partial record
+        {"import", "0"},      {"import", "2", "x"},      {"import", "-1"},       {"import", "99999999999"},
+        {"import"},           {"reference", "--prefix"}, {"reference", "extra"},
     };
     for (const QStringList& args : refused) {
         const storetest::ToolRun r = run(args);

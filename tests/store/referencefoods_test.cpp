@@ -1,6 +1,6 @@
 // The reference food file: reading, list order and the two searches.
-#include "store/fooddatabase.h"
 #include "store/fields.h"
+#include "store/fooddatabase.h"
 #include "store/referencefoods.h"
 
 #include "testfiles.h"
@@ -41,17 +41,20 @@ protected:
 TEST_F(ReferenceFoodsTest, ListOrderIgnoresCaseThenServingThenRecord)
 {
     loadWith({food("b"), food("A", "1", "2", "3", "4", "2 cups"), food("a", "1", "2", "3", "4", "1 CUP"),
-              food(QString::fromLatin1("\xc9" "clair")), food("Eclair"), food("A", "1", "2", "3", "4", "1 cup")});
+              food(QString::fromLatin1("\xc9"
+                                       "clair")),
+              food("Eclair"), food("A", "1", "2", "3", "4", "1 cup")});
     EXPECT_EQ(reference.count(), 6);
     // "a 1 CUP" and "A 1 cup" are the same entry without regard to case: record order.
     EXPECT_EQ(reference.makelist({}, {}), (std::vector<int>{3, 6, 2, 1, 5, 4}));
-    EXPECT_EQ(reference.entryText(2), QStringLiteral("A").leftJustified(65) + ' ' + QStringLiteral("2 cups").leftJustified(35));
+    EXPECT_EQ(reference.entryText(2),
+              QStringLiteral("A").leftJustified(65) + ' ' + QStringLiteral("2 cups").leftJustified(35));
 }
 
 TEST_F(ReferenceFoodsTest, ReadingTheFile)
 {
     loadWith({food("A"), food("B")}, QByteArray(119, 'x'));
-    EXPECT_EQ(reference.count(), 2);  // the partial record is not a food
+    EXPECT_EQ(reference.count(), 2); // the partial record is not a food
     EXPECT_EQ(reference.food(2), food("B"));
     EXPECT_EQ(reference.food(3), store::FoodRecord());
     EXPECT_EQ(reference.makelist({}, {}).size(), 2u);
@@ -73,9 +76,9 @@ TEST_F(ReferenceFoodsTest, ReadingTheFile)
 TEST_F(ReferenceFoodsTest, SearchesAnswerAsTheFoodList)
 {
     std::vector<store::FoodRecord> foods;
-    for (const char* name : {"Muffin, blueberry", "Blueberries", "BLUEFISH", "Hamburger", "Ham burger patty",
-                             "Cheese, cheddar", "Chicken, cheese filled", " Chili", "\xe9pinards", "\xc9PICES",
-                             "caf\xe9 au lait", "A"})
+    for (const char* name :
+         {"Muffin, blueberry", "Blueberries", "BLUEFISH", "Hamburger", "Ham burger patty", "Cheese, cheddar",
+          "Chicken, cheese filled", " Chili", "\xe9pinards", "\xc9PICES", "caf\xe9 au lait", "A"})
         foods.push_back(food(QString::fromLatin1(name)));
     store::FoodRecord unnamed = food("x");
     unnamed.name.fill('\0');

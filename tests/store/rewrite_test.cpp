@@ -31,10 +31,7 @@ struct Rewrite {
     store::Status (*rewrite)(const QString& directory);
 };
 
-void twoFoods(const QString& path)
-{
-    storetest::writeBytes(path, bytesOf(food("A")) + bytesOf(food("B")));
-}
+void twoFoods(const QString& path) { storetest::writeBytes(path, bytesOf(food("A")) + bytesOf(food("B"))); }
 
 store::Status deleteFirstFood(const QString& directory)
 {
@@ -151,4 +148,4 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, RewriteTest, testing::ValuesIn(kRewrites),
                              return info.index == 0 ? std::string("FoodDeletion") : std::string("MealEntryRemoval");
                          });
 
-}  // namespace
+} // namespace

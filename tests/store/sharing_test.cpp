@@ -38,8 +38,8 @@ TEST_F(SharedDirectory, EveryChangeWorksOnTheFileAsItIsNow)
     // An append after the tool's lands after it, not over it.
     tool({"add-food", "D", "1", "2", "3", "4", "1 serving"});
     ASSERT_TRUE(db.appendFood(food("E")).ok());
-    EXPECT_EQ(storetest::readBytes(path()), bytesOf(food("A")) + bytesOf(food("B")) + bytesOf(food("C")) +
-                                                bytesOf(food("D")) + bytesOf(food("E")));
+    EXPECT_EQ(storetest::readBytes(path()),
+              bytesOf(food("A")) + bytesOf(food("B")) + bytesOf(food("C")) + bytesOf(food("D")) + bytesOf(food("E")));
 
     // B was record 2; the tool deleted A, so B is record 1 now.
     tool({"delete-food", "1"});
@@ -103,4 +103,4 @@ TEST_F(SharedDirectory, AppendsAtTheSameTimeAllArrive)
     }
 }
 
-}  // namespace
+} // namespace

@@ -60,8 +60,8 @@ TEST_F(DataTool, TheDinnerOfSixthMarch)
     EXPECT_EQ(QFileInfo(path("03062026Dinner")).size(), 208);
     EXPECT_EQ(storetest::readBytes(path("03062026Dinner")).mid(0, 20), "Dinner    03/06/26  ");
     EXPECT_EQ(outLines({"meal", "03062026", "DINNER"}),
-              QStringList({" 2 " + QString("Bread").leftJustified(65), "Fat: 10.", "Carb: 40.", "Prot: 6.",
-                           "Cal: 240.", "Fat Cal: 90.00", "Fat %: 37.50%", "LED1 on", "LED2 off"}));
+              QStringList({" 2 " + QString("Bread").leftJustified(65), "Fat: 10.", "Carb: 40.", "Prot: 6.", "Cal: 240.",
+                           "Fat Cal: 90.00", "Fat %: 37.50%", "LED1 on", "LED2 off"}));
 }
 
 TEST_F(DataTool, ServingsTextsReadBackAsGiven)
@@ -103,8 +103,8 @@ TEST_F(DataTool, DeletionsMoveLaterFoodsUp)
 
 TEST_F(DataTool, PartialRecordsAreNotListedAndNotTouched)
 {
-    const QByteArray bytes = storetest::bytesOf(storetest::food("A")) + storetest::bytesOf(storetest::food("B")) +
-                             QByteArray(50, 'x');
+    const QByteArray bytes =
+        storetest::bytesOf(storetest::food("A")) + storetest::bytesOf(storetest::food("B")) + QByteArray(50, 'x');
     storetest::writeBytes(path("reze.dat"), bytes);
     EXPECT_EQ(outLines({"foods"}).size(), 2);
     EXPECT_EQ(storetest::readBytes(path("reze.dat")), bytes);
@@ -223,8 +223,8 @@ TEST_F(DataTool, EditFoodWritesOverOneRecordAsTheEditorSaves)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.left(120), before.left(120));
     EXPECT_EQ(after.mid(240), before.mid(240));
-    EXPECT_EQ(after.mid(120, 120), QByteArray(" Rye bread ").leftJustified(65, ' ') + "10.2512345x         " +
-                                       QByteArray(35, 's'));
+    EXPECT_EQ(after.mid(120, 120),
+              QByteArray(" Rye bread ").leftJustified(65, ' ') + "10.2512345x         " + QByteArray(35, 's'));
 }
 
 TEST_F(DataTool, SaveAsFoodAppendsTheMealDividedByItsServings)
@@ -236,18 +236,18 @@ TEST_F(DataTool, SaveAsFoodAppendsTheMealDividedByItsServings)
     EXPECT_EQ(outLines({"save-as-food", "03062026", "breakfast", "My breakfast", "3"}),
               QStringList{"My breakfast entered in foods database."});
     // Totals 25, 53, 3, 275 over 3, cut to 5 characters.
-    EXPECT_EQ(storetest::readBytes(path("reze.dat")).mid(240),
-              storetest::bytesOf(store::makeFoodRecord(u"My breakfast", u" 8.33", u" 17.6", u" 1", u" 91.6",
-                                                       u"1 serving")));
+    EXPECT_EQ(
+        storetest::readBytes(path("reze.dat")).mid(240),
+        storetest::bytesOf(store::makeFoodRecord(u"My breakfast", u" 8.33", u" 17.6", u" 1", u" 91.6", u"1 serving")));
 }
 
 TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
 {
     QTemporaryDir empty;
-    for (const QStringList& args : {QStringList{"-C", empty.path(), "foods"},
-                                    QStringList{"-C", empty.path(), "add", "03062026", "Dinner", "1", "1"},
-                                    QStringList{"-C", empty.path(), "delete-food", "1"},
-                                    QStringList{"-C", empty.path() + "/none", "foods"}}) {
+    for (const QStringList& args :
+         {QStringList{"-C", empty.path(), "foods"},
+          QStringList{"-C", empty.path(), "add", "03062026", "Dinner", "1", "1"},
+          QStringList{"-C", empty.path(), "delete-food", "1"}, QStringList{"-C", empty.path() + "/none", "foods"}}) {
         const storetest::ToolRun r = runTool(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.err.count('\n'), 1);
@@ -257,9 +257,9 @@ TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
     // Files that cannot be read as record files.
     QDir(empty.path()).mkdir("reze.dat");
     QDir(empty.path()).mkdir("03062026Dinner");
-    for (const QStringList& args : {QStringList{"-C", empty.path(), "foods"},
-                                    QStringList{"-C", empty.path(), "meal", "03062026", "Dinner"},
-                                    QStringList{"-C", empty.path(), "remove", "03062026", "Dinner", "0"}}) {
+    for (const QStringList& args :
+         {QStringList{"-C", empty.path(), "foods"}, QStringList{"-C", empty.path(), "meal", "03062026", "Dinner"},
+          QStringList{"-C", empty.path(), "remove", "03062026", "Dinner", "0"}}) {
         const storetest::ToolRun r = runTool(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -288,12 +288,13 @@ TEST(DataToolFiles, BuildsTheReferenceFile)
 
     // With -C, a relative OUT lies in DIR.
     QTemporaryDir other;
-    const storetest::ToolRun relative = runTool({"-C", other.path(), "build-reference", QStringLiteral(USDA_DIR), "ref.dlm"});
+    const storetest::ToolRun relative =
+        runTool({"-C", other.path(), "build-reference", QStringLiteral(USDA_DIR), "ref.dlm"});
     ASSERT_EQ(relative.status, 0) << relative.err.toStdString();
     EXPECT_EQ(storetest::readBytes(QDir(other.path()).filePath("ref.dlm")), storetest::readBytes(out));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -314,7 +315,8 @@ TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
             return runTool(QStringList{"-C", dir.path()} + args);
         QProcess process;
         process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                             QStringLiteral(BREVALON_DATA_TOOL), "-C", dir.path()} + args);
+                                             QStringLiteral(BREVALON_DATA_TOOL), "-C", dir.path()} +
+                                     args);
         process.waitForFinished(60000);
         storetest::ToolRun run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -325,9 +327,9 @@ TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
     const storetest::ToolRun listed = runAsUser({"foods"});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out.count('\n'), 2);
-    for (const QStringList& change : {QStringList{"add-food", "C", "1", "1", "1", "1", "x"},
-                                      QStringList{"delete-food", "1"},
-                                      QStringList{"edit-food", "1", "Z", "1", "1", "1", "1", "x"}}) {
+    for (const QStringList& change :
+         {QStringList{"add-food", "C", "1", "1", "1", "1", "x"}, QStringList{"delete-food", "1"},
+          QStringList{"edit-food", "1", "Z", "1", "1", "1", "1", "x"}}) {
         const storetest::ToolRun r = runAsUser(change);
         EXPECT_EQ(r.status, 2) << change.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("reze.dat")) << r.err.toStdString();
@@ -335,4 +337,4 @@ TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
     EXPECT_EQ(storetest::readBytes(foods), before);
 }
 
-}  // namespace
+} // namespace

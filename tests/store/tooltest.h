@@ -25,4 +25,4 @@ inline ToolRun runTool(const QStringList& args)
     return run;
 }
 
-}  // namespace storetest
+} // namespace storetest

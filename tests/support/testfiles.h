@@ -14,7 +14,6 @@
 #include <ostream>
 #include <string>
 
-
 namespace storetest {
 
 inline QByteArray readBytes(const QString& path)
@@ -34,7 +33,8 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
 
 inline store::FoodRecord food(const QString& name, const QString& fat = QStringLiteral("1"),
                               const QString& carb = QStringLiteral("2"), const QString& prot = QStringLiteral("3"),
-                              const QString& cal = QStringLiteral("4"), const QString& serving = QStringLiteral("1 serving"))
+                              const QString& cal = QStringLiteral("4"),
+                              const QString& serving = QStringLiteral("1 serving"))
 {
     return store::makeFoodRecord(name, fat, carb, prot, cal, serving);
 }
@@ -45,4 +45,4 @@ inline QByteArray bytesOf(const store::FoodRecord& record)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-}  // namespace storetest
+} // namespace storetest

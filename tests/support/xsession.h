@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -86,14 +86,12 @@ public:
     // Waits for the visible window titled exactly `title`; gives its id.
     QString windowNamed(const QString& title) const
     {
-        const QString ids = run({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+        const QString ids =
+            run({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
         return ids.section(QLatin1Char('\n'), 0, 0);
     }
-    void focus(const QString& window) const
-    {
-        run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    }
+    void focus(const QString& window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
     // Clicks at a point of the window given in its own pixels, holding the
     // keys named in `modifiers` ("ctrl", "shift") meanwhile.
     void clickAt(const QString& window, int x, int y, const QString& modifiers = {}) const
@@ -155,4 +153,4 @@ protected:
     QProcess program;
 };
 
-}  // namespace xsession
+} // namespace xsession

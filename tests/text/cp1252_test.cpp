@@ -25,14 +25,14 @@ TEST(Cp1252, CharactersOutsideTheCodePage)
 {
     struct Case {
         std::u16string text;
-        std::string replaced;  // toCp1252
-        bool exact;            // toCp1252Exact gives bytes
+        std::string replaced; // toCp1252
+        bool exact;           // toCp1252Exact gives bytes
     };
     const Case cases[] = {
         {u"\u20AC\u2122\u0178\u00E9", "\x80\x99\x9F\xE9", true},
         {u"a\u4E00b", "a?b", false},
-        {u"a\U0001F600b", "a?b", false},  // a surrogate pair is one character
-        {u"\xD800x", "?x", false},        // a lone surrogate
+        {u"a\U0001F600b", "a?b", false}, // a surrogate pair is one character
+        {u"\xD800x", "?x", false},       // a lone surrogate
         {u"", "", true},
     };
     for (const Case& c : cases) {
@@ -43,10 +43,12 @@ TEST(Cp1252, CharactersOutsideTheCodePage)
 
 TEST(Cp1252, UpperCaseStaysInTheCodePage)
 {
-    const std::string lower = "az\xE0\xFE\x9A\x9C\x9E\xFF\xF7\xDF" "1";
-    const std::string upper = "AZ\xC0\xDE\x8A\x8C\x8E\x9F\xF7\xDF" "1";
+    const std::string lower = "az\xE0\xFE\x9A\x9C\x9E\xFF\xF7\xDF"
+                              "1";
+    const std::string upper = "AZ\xC0\xDE\x8A\x8C\x8E\x9F\xF7\xDF"
+                              "1";
     for (std::size_t i = 0; i < lower.size(); ++i)
         EXPECT_EQ(text::upperCp1252(lower[i]), upper[i]) << i;
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,8 @@ TEST(ScriptedDialogs, RecordsEveryBoxAndHandsOutAnswersInOrder)
     dialogs.typeNext(QStringLiteral("2"));
 
     EXPECT_EQ(dialogs.message({.text = QStringLiteral("Saved.")}), Answer::Ok);
-    EXPECT_EQ(dialogs.message({.text = QStringLiteral("Delete?"), .title = QStringLiteral("Confirm"),
-                               .buttons = Buttons::YesNo}),
+    EXPECT_EQ(dialogs.message(
+                  {.text = QStringLiteral("Delete?"), .title = QStringLiteral("Confirm"), .buttons = Buttons::YesNo}),
               Answer::Yes);
     EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"), .defaultAnswer = QStringLiteral("1")}),
               QStringLiteral("2"));
@@ -73,8 +73,7 @@ TEST(QtDialogs, MessageBoxShowsTitleTextButtonsAndNoIcon)
         icon = box->icon();
         box->button(QMessageBox::Yes)->click();
     });
-    Answer answer = dialogs.message(
-        {.text = QStringLiteral("one\r\ntwo"), .buttons = Buttons::YesNo});
+    Answer answer = dialogs.message({.text = QStringLiteral("one\r\ntwo"), .buttons = Buttons::YesNo});
     EXPECT_EQ(answer, Answer::Yes);
     EXPECT_EQ(title, QStringLiteral("reze"));
     EXPECT_EQ(text, QStringLiteral("one\ntwo"));
@@ -96,15 +95,15 @@ TEST(QtDialogs, InputBoxGivesTypedTextOrEmptyOnCancel)
         box->setTextValue(QStringLiteral("2.5"));
         box->accept();
     });
-    EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"), .title = QStringLiteral("Add To Meal"),
+    EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"),
+                             .title = QStringLiteral("Add To Meal"),
                              .defaultAnswer = QStringLiteral("1")}),
               QStringLiteral("2.5"));
     EXPECT_EQ(prefilled, QStringLiteral("1"));
     EXPECT_EQ(selected, QStringLiteral("1"));
 
     whenBoxIsUp([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
-    EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"), .defaultAnswer = QStringLiteral("1")}),
-              QString());
+    EXPECT_EQ(dialogs.input({.prompt = QStringLiteral("How many?"), .defaultAnswer = QStringLiteral("1")}), QString());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "ui/monthcalendar.h"
 #include "ui/panel3d.h"
 
-#include <QCursor>
 #include <QAbstractItemView>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>

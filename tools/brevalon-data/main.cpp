@@ -125,10 +125,7 @@ void print(const QString& line)
     std::fputc('\n', stdout);
 }
 
-[[noreturn]] void refuse(const QString& message)
-{
-    throw Refused{message};
-}
+[[noreturn]] void refuse(const QString& message) { throw Refused{message}; }
 
 void check(const store::Status& status)
 {
@@ -166,7 +163,8 @@ int parseSlot(const QString& text)
 {
     const auto slot = store::slotIndex(text);
     if (!slot) {
-        refuse(QStringLiteral("\"%1\" is not a meal slot (Breakfast, Snack1, Lunch, Snack2, Dinner, Snack3)").arg(text));
+        refuse(
+            QStringLiteral("\"%1\" is not a meal slot (Breakfast, Snack1, Lunch, Snack2, Dinner, Snack3)").arg(text));
     }
     return *slot;
 }
@@ -230,8 +228,8 @@ public:
         const store::MealDisplay shown = store::mealDisplay(meal);
         for (const QString& entry : shown.entries)
             print(entry);
-        for (const QString* caption : {&shown.fatlbl, &shown.carblbl, &shown.prolbl, &shown.callbl,
-                                       &shown.fatcallbl, &shown.fatpclbl})
+        for (const QString* caption :
+             {&shown.fatlbl, &shown.carblbl, &shown.prolbl, &shown.callbl, &shown.fatcallbl, &shown.fatpclbl})
             print(*caption);
         print(shown.led1 ? QStringLiteral("LED1 on") : QStringLiteral("LED1 off"));
         print(shown.led2 ? QStringLiteral("LED2 on") : QStringLiteral("LED2 off"));
@@ -345,8 +343,10 @@ public:
         int status = 0;
         if (!history.unread.empty()) {
             std::fprintf(stderr, "brevalon-data: %s\n",
-                         store::unreadMessage(history.unread).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
-                             .toLocal8Bit().constData());
+                         store::unreadMessage(history.unread)
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
+                             .toLocal8Bit()
+                             .constData());
             status = kFailed;
         }
         if (!pdf.isEmpty() && !writePdf(history.lines, pdf))
@@ -393,7 +393,8 @@ private:
     {
         const QString path = dir_.filePath(QString::fromLatin1(store::ReferenceFoods::kFileName));
         if (store::Status loaded = reference_.load(path); !loaded.ok())
-            refuse(QStringLiteral("%1 (the reference food file belongs in %2)").arg(loaded.message(), dir_.absolutePath()));
+            refuse(QStringLiteral("%1 (the reference food file belongs in %2)")
+                       .arg(loaded.message(), dir_.absolutePath()));
     }
 
     QString foodsPath() const { return dir_.filePath(QString::fromLatin1(store::FoodDatabase::kFileName)); }
@@ -410,9 +411,7 @@ private:
     {
         const auto record = wholeNumber(text);
         if (!record || *record < 1 || *record > db_.foodcount()) {
-            refuse(QStringLiteral("\"%1\" names no food: reze.dat holds foods 1 to %2")
-                       .arg(text)
-                       .arg(db_.foodcount()));
+            refuse(QStringLiteral("\"%1\" names no food: reze.dat holds foods 1 to %2").arg(text).arg(db_.foodcount()));
         }
         return static_cast<int>(*record);
     }
@@ -464,7 +463,7 @@ int run(QStringList args)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -26,7 +26,7 @@ public:
     com::ControlHost& host() { return host_; }
 
     // The control's rectangle lies `margin` pixels inside the picture.
-    QImage render(QSize controlSize, QColor background, int margin) ;
+    QImage render(QSize controlSize, QColor background, int margin);
 
 private:
     com::ControlHost host_;

@@ -1,8 +1,8 @@
 // The controls the registry knows: every class marked as a control.
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 
 struct RegisteredControl {
     QString progId;

@@ -29,8 +29,7 @@ QString colourText(std::uint32_t ole)
 
 } // namespace
 
-TestconWindow::TestconWindow(const QString& progId, QColor background)
-    : background_(background)
+TestconWindow::TestconWindow(const QString& progId, QColor background) : background_(background)
 {
     setWindowTitle(QStringLiteral("Karvo test container"));
     auto* central = new QWidget(this);
@@ -76,9 +75,8 @@ TestconWindow::TestconWindow(const QString& progId, QColor background)
     row->addLayout(right);
     setCentralWidget(central);
 
-    connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& item) {
-        chooseControl(item.section(QLatin1Char(' '), 0, 0));
-    });
+    connect(list_, &QListWidget::currentTextChanged, this,
+            [this](const QString& item) { chooseControl(item.section(QLatin1Char(' '), 0, 0)); });
     connect(backgroundButton, &QPushButton::clicked, this, &TestconWindow::chooseBackground);
     connect(text_, &QLineEdit::textEdited, this, [this](const QString& text) {
         PropertyChoices c;
@@ -175,10 +173,7 @@ void TestconWindow::readProperties()
     redraw();
 }
 
-void TestconWindow::redraw()
-{
-    canvas_->setPixmap(QPixmap::fromImage(view_.render(controlSize, background_, margin)));
-}
+void TestconWindow::redraw() { canvas_->setPixmap(QPixmap::fromImage(view_.render(controlSize, background_, margin))); }
 
 void TestconWindow::setColourProperty(DISPID id)
 {

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char *kProgId = "OrvSoundMgr.OrvSndMgr";
+constexpr const char* kProgId = "OrvSoundMgr.OrvSndMgr";
 
 struct Options {
     std::string command;
@@ -35,22 +35,19 @@ struct Options {
 };
 
 struct Action {
-    const char *command;
-    const char16_t *method;
+    const char* command;
+    const char16_t* method;
     bool takesFile;
-    const char *alias;   // the device a play starts, to wait for
+    const char* alias; // the device a play starts, to wait for
 };
 
 const Action kActions[] = {
-    {"is-sound-card", u"IsSoundCard", false, nullptr},
-    {"play-midi", u"PlayMidiFile", true, "midi"},
-    {"play-wave", u"PlayWaveFile", true, "sound"},
-    {"stop-midi", u"StopMidiFile", false, nullptr},
-    {"stop-wave", u"StopWaveFile", false, nullptr},
-    {"stop-all", u"StopAll", false, nullptr},
+    {"is-sound-card", u"IsSoundCard", false, nullptr}, {"play-midi", u"PlayMidiFile", true, "midi"},
+    {"play-wave", u"PlayWaveFile", true, "sound"},     {"stop-midi", u"StopMidiFile", false, nullptr},
+    {"stop-wave", u"StopWaveFile", false, nullptr},    {"stop-all", u"StopAll", false, nullptr},
 };
 
-[[noreturn]] void usage(const char *problem)
+[[noreturn]] void usage(const char* problem)
 {
     std::fprintf(stderr,
                  "orvsnd: %s\n"
@@ -61,7 +58,7 @@ const Action kActions[] = {
     std::exit(2);
 }
 
-Options parseArguments(int argc, char **argv)
+Options parseArguments(int argc, char** argv)
 {
     Options options;
     std::vector<std::string> words;
@@ -70,7 +67,7 @@ Options parseArguments(int argc, char **argv)
         if (arg == "--seconds") {
             if (i + 1 == argc)
                 usage("--seconds needs a number of seconds");
-            char *end = nullptr;
+            char* end = nullptr;
             const double seconds = std::strtod(argv[++i], &end);
             if (end == argv[i] || *end != '\0' || !(seconds >= 0) || seconds > 86400)
                 usage("--seconds needs a number of seconds from 0 to 86400");
@@ -97,21 +94,19 @@ std::string describe(HRESULT hr)
     case REGDB_E_CLASSNOTREG:
     case CO_E_CLASSSTRING:
         return std::string(code) + ", the component is not registered (register libOrvSndMgr.so with regsvr)";
-    case DISP_E_UNKNOWNNAME:
-        return std::string(code) + ", the component has no such method";
-    default:
-        return code;
+    case DISP_E_UNKNOWNNAME: return std::string(code) + ", the component has no such method";
+    default: return code;
     }
 }
 
-[[noreturn]] void fail(const std::string &what, HRESULT hr)
+[[noreturn]] void fail(const std::string& what, HRESULT hr)
 {
     std::fprintf(stderr, "orvsnd: %s: %s\n", what.c_str(), describe(hr).c_str());
     std::exit(2);
 }
 
 // A late-bound call by name, with the flags a scripting host uses.
-VARIANT invoke(IDispatch *manager, const char16_t *method, const std::vector<VARIANT> &args)
+VARIANT invoke(IDispatch* manager, const char16_t* method, const std::vector<VARIANT>& args)
 {
     const std::string name = com::toUtf8(std::u16string_view(method));
     DISPID id = 0;
@@ -135,14 +130,14 @@ VARIANT invoke(IDispatch *manager, const char16_t *method, const std::vector<VAR
     return result;
 }
 
-bool isPlaying(const char *alias)
+bool isPlaying(const char* alias)
 {
     char mode[32];
     const std::string command = std::string("status ") + alias + " mode";
     return mciSendStringA(command.c_str(), mode, sizeof mode, nullptr) == 0 && std::string(mode) == "playing";
 }
 
-void waitWhilePlaying(const char *alias, std::optional<double> seconds)
+void waitWhilePlaying(const char* alias, std::optional<double> seconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -155,11 +150,11 @@ void waitWhilePlaying(const char *alias, std::optional<double> seconds)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     const Options options = parseArguments(argc, argv);
-    const Action *action = nullptr;
-    for (const Action &a : kActions)
+    const Action* action = nullptr;
+    for (const Action& a : kActions)
         if (options.command == a.command)
             action = &a;
     if (!action)

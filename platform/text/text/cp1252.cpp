@@ -8,7 +8,7 @@ namespace {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-}  // namespace
+} // namespace
 
 std::optional<char> encodeCp1252(char16_t unit)
 {
@@ -35,7 +35,7 @@ std::string toCp1252(std::u16string_view text)
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            ++i;  // one character outside the code page, one '?'
+            ++i; // one character outside the code page, one '?'
             bytes.push_back('?');
             continue;
         }
@@ -57,4 +57,4 @@ std::optional<std::string> toCp1252Exact(std::u16string_view text)
     return bytes;
 }
 
-}  // namespace text
+} // namespace text

@@ -12,10 +12,9 @@ namespace text {
 
 // 0x80..0x9F; the rest of the code page is Latin-1.
 inline constexpr std::array<char16_t, 32> cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // Inline: the store decodes every byte of its data files through it.
@@ -46,21 +45,18 @@ constexpr std::array<unsigned char, 256> makeCp1252UpperTable()
     for (int c = 'a'; c <= 'z'; ++c)
         table[c] = static_cast<unsigned char>(c - 32);
     for (int c = 0xE0; c <= 0xFE; ++c) {
-        if (c != 0xF7)  // division sign
+        if (c != 0xF7) // division sign
             table[c] = static_cast<unsigned char>(c - 32);
     }
-    table[0x9A] = 0x8A;  // š
-    table[0x9C] = 0x8C;  // œ
-    table[0x9E] = 0x8E;  // ž
-    table[0xFF] = 0x9F;  // ÿ
+    table[0x9A] = 0x8A; // š
+    table[0x9C] = 0x8C; // œ
+    table[0x9E] = 0x8E; // ž
+    table[0xFF] = 0x9F; // ÿ
     return table;
 }
 
 inline constexpr std::array<unsigned char, 256> cp1252Upper = makeCp1252UpperTable();
 
-inline char upperCp1252(char c)
-{
-    return static_cast<char>(cp1252Upper[static_cast<unsigned char>(c)]);
-}
+inline char upperCp1252(char c) { return static_cast<char>(cp1252Upper[static_cast<unsigned char>(c)]); }
 
-}  // namespace text
+} // namespace text

@@ -36,28 +36,31 @@ COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwC
 COM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* pvReserved, REFIID riid, void** ppv);
 COM_API void CoFreeUnusedLibraries();
 COM_API HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid);
-COM_API HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID);  // CoTaskMemFree the result
+COM_API HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID); // CoTaskMemFree the result
 
 namespace com {
 
 HRESULT clsidFromProgId(std::string_view progId, CLSID* out);
-std::string progIdOf(REFCLSID clsid);  // empty when none
+std::string progIdOf(REFCLSID clsid); // empty when none
 
 template <class I>
-HRESULT createInstance(REFCLSID clsid, ComPtr<I>& out) {
-  out.reset();
-  return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, I::iid, out.put_void());
+HRESULT createInstance(REFCLSID clsid, ComPtr<I>& out)
+{
+    out.reset();
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, I::iid, out.put_void());
 }
 template <class I>
-HRESULT createInstance(std::string_view progId, ComPtr<I>& out) {
-  out.reset();
-  CLSID clsid;
-  HRESULT hr = clsidFromProgId(progId, &clsid);
-  if (FAILED(hr)) return hr;
-  return createInstance(clsid, out);
+HRESULT createInstance(std::string_view progId, ComPtr<I>& out)
+{
+    out.reset();
+    CLSID clsid;
+    HRESULT hr = clsidFromProgId(progId, &clsid);
+    if (FAILED(hr))
+        return hr;
+    return createInstance(clsid, out);
 }
 
 // Number of modules currently loaded by activation (for tests).
 int loadedModuleCount();
 
-}  // namespace com
+} // namespace com

@@ -25,10 +25,10 @@ COM_API void CoTaskMemFree(void* pv);
 
 namespace com {
 
-std::u16string_view view(BSTR b);  // whole text including embedded NULs
-std::string toUtf8(std::u16string_view s);  // for a BSTR: toUtf8(view(b))
+std::u16string_view view(BSTR b);          // whole text including embedded NULs
+std::string toUtf8(std::u16string_view s); // for a BSTR: toUtf8(view(b))
 std::u16string fromUtf8(std::string_view s);
-BSTR allocBstr(std::u16string_view s);  // nullptr only when out of memory
+BSTR allocBstr(std::u16string_view s); // nullptr only when out of memory
 inline BSTR allocBstr(std::string_view utf8) { return allocBstr(fromUtf8(utf8)); }
 // Windows-1252, the single-byte text of stored control state and font names;
 // characters it cannot hold become '?'.
@@ -39,42 +39,47 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 
 // Owns one BSTR.
 class Bstr {
- public:
-  Bstr() = default;
-  explicit Bstr(std::u16string_view s) : b_(allocBstr(s)) {}
-  explicit Bstr(const char16_t* s) : b_(SysAllocString(s)) {}
-  Bstr(const Bstr& o) : b_(o.b_ ? SysAllocStringLen(o.b_, SysStringLen(o.b_)) : nullptr) {}
-  Bstr(Bstr&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
-  Bstr& operator=(Bstr o) noexcept {
-    std::swap(b_, o.b_);
-    return *this;
-  }
-  ~Bstr() { SysFreeString(b_); }
-  static Bstr attach(BSTR b) {
-    Bstr r;
-    r.b_ = b;
-    return r;
-  }
-  BSTR get() const { return b_; }
-  BSTR* put() {
-    reset();
-    return &b_;
-  }
-  BSTR detach() {
-    BSTR b = b_;
-    b_ = nullptr;
-    return b;
-  }
-  void reset() {
-    SysFreeString(b_);
-    b_ = nullptr;
-  }
-  std::u16string_view view() const { return com::view(b_); }
-  std::string utf8() const { return toUtf8(view()); }
-  UINT length() const { return SysStringLen(b_); }
+public:
+    Bstr() = default;
+    explicit Bstr(std::u16string_view s) : b_(allocBstr(s)) {}
+    explicit Bstr(const char16_t* s) : b_(SysAllocString(s)) {}
+    Bstr(const Bstr& o) : b_(o.b_ ? SysAllocStringLen(o.b_, SysStringLen(o.b_)) : nullptr) {}
+    Bstr(Bstr&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    Bstr& operator=(Bstr o) noexcept
+    {
+        std::swap(b_, o.b_);
+        return *this;
+    }
+    ~Bstr() { SysFreeString(b_); }
+    static Bstr attach(BSTR b)
+    {
+        Bstr r;
+        r.b_ = b;
+        return r;
+    }
+    BSTR get() const { return b_; }
+    BSTR* put()
+    {
+        reset();
+        return &b_;
+    }
+    BSTR detach()
+    {
+        BSTR b = b_;
+        b_ = nullptr;
+        return b;
+    }
+    void reset()
+    {
+        SysFreeString(b_);
+        b_ = nullptr;
+    }
+    std::u16string_view view() const { return com::view(b_); }
+    std::string utf8() const { return toUtf8(view()); }
+    UINT length() const { return SysStringLen(b_); }
 
- private:
-  BSTR b_ = nullptr;
+private:
+    BSTR b_ = nullptr;
 };
 
-}  // namespace com
+} // namespace com

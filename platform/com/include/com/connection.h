@@ -11,67 +11,67 @@
 #include "com/unknown.h"
 
 struct IPropertyNotifySink : IUnknown {
-  static constexpr IID iid = com::guid("9BFBBC02-EFF1-101A-84ED-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE OnChanged(DISPID dispID) = 0;
-  virtual HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID dispID) = 0;  // S_FALSE refuses
+    static constexpr IID iid = com::guid("9BFBBC02-EFF1-101A-84ED-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE OnChanged(DISPID dispID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID dispID) = 0; // S_FALSE refuses
 
- protected:
-  ~IPropertyNotifySink() = default;
+protected:
+    ~IPropertyNotifySink() = default;
 };
 
 struct IConnectionPointContainer;
 
 struct CONNECTDATA {
-  IUnknown* pUnk;
-  DWORD dwCookie;
+    IUnknown* pUnk;
+    DWORD dwCookie;
 };
 
 struct IEnumConnections : IUnknown {
-  static constexpr IID iid = com::guid("B196B287-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, CONNECTDATA* rgcd, ULONG* pcFetched) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnections** ppEnum) = 0;
+    static constexpr IID iid = com::guid("B196B287-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, CONNECTDATA* rgcd, ULONG* pcFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnections** ppEnum) = 0;
 
- protected:
-  ~IEnumConnections() = default;
+protected:
+    ~IEnumConnections() = default;
 };
 
 struct IConnectionPoint : IUnknown {
-  static constexpr IID iid = com::guid("B196B286-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) = 0;
-  virtual HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) = 0;
+    static constexpr IID iid = com::guid("B196B286-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) = 0;
 
- protected:
-  ~IConnectionPoint() = default;
+protected:
+    ~IConnectionPoint() = default;
 };
 
 struct IEnumConnectionPoints : IUnknown {
-  static constexpr IID iid = com::guid("B196B285-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, IConnectionPoint** ppCP, ULONG* pcFetched) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** ppEnum) = 0;
+    static constexpr IID iid = com::guid("B196B285-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, IConnectionPoint** ppCP, ULONG* pcFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** ppEnum) = 0;
 
- protected:
-  ~IEnumConnectionPoints() = default;
+protected:
+    ~IEnumConnectionPoints() = default;
 };
 
 struct IConnectionPointContainer : IUnknown {
-  static constexpr IID iid = com::guid("B196B284-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) = 0;
-  virtual HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) = 0;
+    static constexpr IID iid = com::guid("B196B284-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) = 0;
 
- protected:
-  ~IConnectionPointContainer() = default;
+protected:
+    ~IConnectionPointContainer() = default;
 };
 
 constexpr IID IID_IPropertyNotifySink = IPropertyNotifySink::iid;
@@ -85,33 +85,36 @@ namespace com {
 // AddRef'd: the point lives inside the owner) and calls detach() when it is
 // destroyed, so a client still holding the point gets E_UNEXPECTED.
 class ConnectionPoint final : public implements<ConnectionPoint, IConnectionPoint> {
- public:
-  static constexpr bool countsInModule = false;  // an internal of its owner
-  ConnectionPoint(const IID& iid, IConnectionPointContainer* owner) : iid_(iid), owner_(owner) {}
-  void detach() {
-    owner_ = nullptr;
-    sinks_.clear();
-  }
+public:
+    static constexpr bool countsInModule = false; // an internal of its owner
+    ConnectionPoint(const IID& iid, IConnectionPointContainer* owner) : iid_(iid), owner_(owner) {}
+    void detach()
+    {
+        owner_ = nullptr;
+        sinks_.clear();
+    }
 
-  // The sinks at this moment (a sink may unadvise while being called).
-  std::vector<ComPtr<IUnknown>> sinks() const;
-  template <class I, class F>
-  void forEach(F&& f) const {
-    for (auto& s : sinks()) f(static_cast<I*>(s.get()));
-  }
-  bool empty() const { return sinks_.empty(); }
+    // The sinks at this moment (a sink may unadvise while being called).
+    std::vector<ComPtr<IUnknown>> sinks() const;
+    template <class I, class F>
+    void forEach(F&& f) const
+    {
+        for (auto& s : sinks())
+            f(static_cast<I*>(s.get()));
+    }
+    bool empty() const { return sinks_.empty(); }
 
-  HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) override;
-  HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
-  HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
-  HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) override;
-  HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) override;
+    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) override;
+    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
+    HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) override;
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) override;
 
- private:
-  IID iid_;
-  IConnectionPointContainer* owner_;
-  std::map<DWORD, ComPtr<IUnknown>> sinks_;  // holds the interface `iid_` of each sink
-  DWORD next_ = 1;
+private:
+    IID iid_;
+    IConnectionPointContainer* owner_;
+    std::map<DWORD, ComPtr<IUnknown>> sinks_; // holds the interface `iid_` of each sink
+    DWORD next_ = 1;
 };
 
 // OnChanged to every IPropertyNotifySink of `cp`.
@@ -123,4 +126,4 @@ bool requestEdit(ConnectionPoint& cp, DISPID id);
 HRESULT advise(IUnknown* source, const IID& iid, IUnknown* sink, DWORD* cookie);
 HRESULT unadvise(IUnknown* source, const IID& iid, DWORD cookie);
 
-}  // namespace com
+} // namespace com

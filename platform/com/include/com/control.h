@@ -69,122 +69,122 @@ constexpr OLE_COLOR COLOR_WINDOWTEXT_OLE = 0x80000008u;
 constexpr OLE_COLOR COLOR_BTNTEXT_OLE = 0x80000012u;
 
 struct CAUUID {
-  ULONG cElems;
-  GUID* pElems;  // CoTaskMemAlloc'd; the caller frees it
+    ULONG cElems;
+    GUID* pElems; // CoTaskMemAlloc'd; the caller frees it
 };
 
 struct CONTROLINFO {
-  ULONG cb;
-  HACCEL hAccel;
-  USHORT cAccel;
-  DWORD dwFlags;
+    ULONG cb;
+    HACCEL hAccel;
+    USHORT cAccel;
+    DWORD dwFlags;
 };
 
 struct IOleClientSite : IUnknown {
-  static constexpr IID iid = com::guid("00000118-0000-0000-C000-000000000046");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE SaveObject() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** ppContainer) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ShowObject() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL fShow) = 0;
-  virtual HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() = 0;
+    static constexpr IID iid = com::guid("00000118-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE SaveObject() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** ppContainer) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ShowObject() = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL fShow) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() = 0;
 
- protected:
-  ~IOleClientSite() = default;
+protected:
+    ~IOleClientSite() = default;
 };
 
 struct IAdviseSink : IUnknown {
-  static constexpr IID iid = com::guid("0000010F-0000-0000-C000-000000000046");
-  using Base = IUnknown;
-  virtual void STDMETHODCALLTYPE OnDataChange(FORMATETC* pFormatetc, STGMEDIUM* pStgmed) = 0;
-  virtual void STDMETHODCALLTYPE OnViewChange(DWORD dwAspect, LONG lindex) = 0;
-  virtual void STDMETHODCALLTYPE OnRename(IMoniker* pmk) = 0;
-  virtual void STDMETHODCALLTYPE OnSave() = 0;
-  virtual void STDMETHODCALLTYPE OnClose() = 0;
+    static constexpr IID iid = com::guid("0000010F-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+    virtual void STDMETHODCALLTYPE OnDataChange(FORMATETC* pFormatetc, STGMEDIUM* pStgmed) = 0;
+    virtual void STDMETHODCALLTYPE OnViewChange(DWORD dwAspect, LONG lindex) = 0;
+    virtual void STDMETHODCALLTYPE OnRename(IMoniker* pmk) = 0;
+    virtual void STDMETHODCALLTYPE OnSave() = 0;
+    virtual void STDMETHODCALLTYPE OnClose() = 0;
 
- protected:
-  ~IAdviseSink() = default;
+protected:
+    ~IAdviseSink() = default;
 };
 
 struct IOleObject : IUnknown {
-  static constexpr IID iid = com::guid("00000112-0000-0000-C000-000000000046");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** ppClientSite) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR szContainerApp, LPCOLESTR szContainerObj) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Close(DWORD dwSaveOption) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetMoniker(DWORD dwWhichMoniker, IMoniker* pmk) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) = 0;
-  virtual HRESULT STDMETHODCALLTYPE InitFromData(IDataObject* pDataObject, BOOL fCreation, DWORD dwReserved) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD dwReserved, IDataObject** ppDataObject) = 0;
-  virtual HRESULT STDMETHODCALLTYPE DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiveSite, LONG lindex,
-                                           HWND hwndParent, LPCRECT lprcPosRect) = 0;
-  virtual HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** ppEnumOleVerb) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Update() = 0;
-  virtual HRESULT STDMETHODCALLTYPE IsUpToDate() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* pClsid) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetUserType(DWORD dwFormOfType, LPOLESTR* pszUserType) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetExtent(DWORD dwDrawAspect, SIZEL* psizel) = 0;  // HIMETRIC (0.01 mm)
-  virtual HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwDrawAspect, SIZEL* psizel) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* pAdvSink, DWORD* pdwConnection) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwConnection) = 0;
-  virtual HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** ppenumAdvise) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* pLogpal) = 0;
+    static constexpr IID iid = com::guid("00000112-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** ppClientSite) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR szContainerApp, LPCOLESTR szContainerObj) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Close(DWORD dwSaveOption) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetMoniker(DWORD dwWhichMoniker, IMoniker* pmk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE InitFromData(IDataObject* pDataObject, BOOL fCreation, DWORD dwReserved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD dwReserved, IDataObject** ppDataObject) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiveSite, LONG lindex,
+                                             HWND hwndParent, LPCRECT lprcPosRect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** ppEnumOleVerb) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Update() = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsUpToDate() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* pClsid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetUserType(DWORD dwFormOfType, LPOLESTR* pszUserType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetExtent(DWORD dwDrawAspect, SIZEL* psizel) = 0; // HIMETRIC (0.01 mm)
+    virtual HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwDrawAspect, SIZEL* psizel) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* pAdvSink, DWORD* pdwConnection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwConnection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** ppenumAdvise) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* pLogpal) = 0;
 
- protected:
-  ~IOleObject() = default;
+protected:
+    ~IOleObject() = default;
 };
 
 struct IOleControl : IUnknown {
-  static constexpr IID iid = com::guid("B196B288-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* pCI) = 0;
-  virtual HRESULT STDMETHODCALLTYPE OnMnemonic(MSG* pMsg) = 0;
-  virtual HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID dispID) = 0;  // DISPID_UNKNOWN: several
-  virtual HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL bFreeze) = 0;
+    static constexpr IID iid = com::guid("B196B288-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* pCI) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnMnemonic(MSG* pMsg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID dispID) = 0; // DISPID_UNKNOWN: several
+    virtual HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL bFreeze) = 0;
 
- protected:
-  ~IOleControl() = default;
+protected:
+    ~IOleControl() = default;
 };
 
 struct IViewObject : IUnknown {
-  static constexpr IID iid = com::guid("0000010D-0000-0000-C000-000000000046");
-  using Base = IUnknown;
-  // hdcDraw is the container's DRAWSURFACE; lprcBounds the control's
-  // rectangle on it in device pixels (left, top, right, bottom).
-  virtual HRESULT STDMETHODCALLTYPE Draw(DWORD dwDrawAspect, LONG lindex, void* pvAspect, DVTARGETDEVICE* ptd,
-                                         HDC hdcTargetDev, HDC hdcDraw, LPCRECTL lprcBounds, LPCRECTL lprcWBounds,
-                                         BOOL (*pfnContinue)(ULONG_PTR dwContinue), ULONG_PTR dwContinue) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetColorSet(DWORD dwDrawAspect, LONG lindex, void* pvAspect,
-                                                DVTARGETDEVICE* ptd, HDC hicTargetDev, LOGPALETTE** ppColorSet) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Freeze(DWORD dwDrawAspect, LONG lindex, void* pvAspect, DWORD* pdwFreeze) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Unfreeze(DWORD dwFreeze) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD advf, IAdviseSink* pAdvSink) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* pAspects, DWORD* pAdvf, IAdviseSink** ppAdvSink) = 0;
+    static constexpr IID iid = com::guid("0000010D-0000-0000-C000-000000000046");
+    using Base = IUnknown;
+    // hdcDraw is the container's DRAWSURFACE; lprcBounds the control's
+    // rectangle on it in device pixels (left, top, right, bottom).
+    virtual HRESULT STDMETHODCALLTYPE Draw(DWORD dwDrawAspect, LONG lindex, void* pvAspect, DVTARGETDEVICE* ptd,
+                                           HDC hdcTargetDev, HDC hdcDraw, LPCRECTL lprcBounds, LPCRECTL lprcWBounds,
+                                           BOOL (*pfnContinue)(ULONG_PTR dwContinue), ULONG_PTR dwContinue) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetColorSet(DWORD dwDrawAspect, LONG lindex, void* pvAspect, DVTARGETDEVICE* ptd,
+                                                  HDC hicTargetDev, LOGPALETTE** ppColorSet) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Freeze(DWORD dwDrawAspect, LONG lindex, void* pvAspect, DWORD* pdwFreeze) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unfreeze(DWORD dwFreeze) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD advf, IAdviseSink* pAdvSink) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* pAspects, DWORD* pAdvf, IAdviseSink** ppAdvSink) = 0;
 
- protected:
-  ~IViewObject() = default;
+protected:
+    ~IViewObject() = default;
 };
 
 struct IViewObject2 : IViewObject {
-  static constexpr IID iid = com::guid("00000127-0000-0000-C000-000000000046");
-  using Base = IViewObject;
-  virtual HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwDrawAspect, LONG lindex, DVTARGETDEVICE* ptd,
-                                              SIZEL* lpsizel) = 0;
+    static constexpr IID iid = com::guid("00000127-0000-0000-C000-000000000046");
+    using Base = IViewObject;
+    virtual HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwDrawAspect, LONG lindex, DVTARGETDEVICE* ptd,
+                                                SIZEL* lpsizel) = 0;
 
- protected:
-  ~IViewObject2() = default;
+protected:
+    ~IViewObject2() = default;
 };
 
 struct ISpecifyPropertyPages : IUnknown {
-  static constexpr IID iid = com::guid("B196B28B-BAB4-101A-B69C-00AA00341D07");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) = 0;
+    static constexpr IID iid = com::guid("B196B28B-BAB4-101A-B69C-00AA00341D07");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) = 0;
 
- protected:
-  ~ISpecifyPropertyPages() = default;
+protected:
+    ~ISpecifyPropertyPages() = default;
 };
 
 // The stock colour and font property pages.
@@ -204,16 +204,16 @@ constexpr IID IID_ISpecifyPropertyPages = ISpecifyPropertyPages::iid;
 // installed with com::setPropertyFrameHandler (a Qt dialog, or a test that
 // records the pages) and answers E_NOTIMPL when there is none.
 COM_API HRESULT OleCreatePropertyFrame(HWND hwndOwner, UINT x, UINT y, LPCOLESTR lpszCaption, ULONG cObjects,
-                                       IUnknown** ppUnk, ULONG cPages, CLSID* pPageClsID, LCID lcid,
-                                       DWORD dwReserved, void* pvReserved);
+                                       IUnknown** ppUnk, ULONG cPages, CLSID* pPageClsID, LCID lcid, DWORD dwReserved,
+                                       void* pvReserved);
 
 namespace com {
 
 struct PropertyFrameRequest {
-  std::u16string caption;
-  std::vector<IUnknown*> objects;  // borrowed for the call
-  std::vector<CLSID> pages;
-  LCID lcid = 0;
+    std::u16string caption;
+    std::vector<IUnknown*> objects; // borrowed for the call
+    std::vector<CLSID> pages;
+    LCID lcid = 0;
 };
 using PropertyFrameHandler = std::function<HRESULT(const PropertyFrameRequest&)>;
 // Installs the handler (an empty one removes it); returns the previous one.
@@ -223,16 +223,16 @@ PropertyFrameHandler setPropertyFrameHandler(PropertyFrameHandler handler);
 // (button-face background, button-text foreground, the default standard
 // font, user mode) when there is no site or the site does not answer.
 struct AmbientValues {
-  OLE_COLOR backColor = COLOR_BTNFACE_OLE;
-  OLE_COLOR foreColor = COLOR_BTNTEXT_OLE;
-  ComPtr<IUnknown> font;  // IFontDisp of the container, or null for the default font
-  bool userMode = true;
-  LCID localeId = 0x0409;
-  std::u16string displayName;
+    OLE_COLOR backColor = COLOR_BTNFACE_OLE;
+    OLE_COLOR foreColor = COLOR_BTNTEXT_OLE;
+    ComPtr<IUnknown> font; // IFontDisp of the container, or null for the default font
+    bool userMode = true;
+    LCID localeId = 0x0409;
+    std::u16string displayName;
 };
 // Reads one ambient property from a site (IDispatch on IOleClientSite).
 HRESULT readAmbient(IOleClientSite* site, DISPID id, VARIANT* out);
 // Reads all of them; missing ones keep their defaults.
 AmbientValues readAmbients(IOleClientSite* site);
 
-}  // namespace com
+} // namespace com

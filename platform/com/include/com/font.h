@@ -21,35 +21,35 @@ struct TEXTMETRICW;
 using TEXTMETRICOLE = TEXTMETRICW;
 
 struct IFont : IUnknown {
-  static constexpr IID iid = com::guid("BEF6E002-A874-101A-8BBA-00AA00300CAB");
-  using Base = IUnknown;
-  virtual HRESULT STDMETHODCALLTYPE get_Name(BSTR* pName) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Name(BSTR name) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Size(CY* pSize) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Size(CY size) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Bold(BOOL* pBold) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Bold(BOOL bold) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Italic(BOOL* pItalic) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Italic(BOOL italic) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Underline(BOOL* pUnderline) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Underline(BOOL underline) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Strikethrough(BOOL* pStrikethrough) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Strikethrough(BOOL strikethrough) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Weight(SHORT* pWeight) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Weight(SHORT weight) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Charset(SHORT* pCharset) = 0;
-  virtual HRESULT STDMETHODCALLTYPE put_Charset(SHORT charset) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_hFont(HFONT* phFont) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Clone(IFont** ppFont) = 0;
-  virtual HRESULT STDMETHODCALLTYPE IsEqual(IFont* pFontOther) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetRatio(LONG cyLogical, LONG cyHimetric) = 0;
-  virtual HRESULT STDMETHODCALLTYPE QueryTextMetrics(TEXTMETRICOLE* pTM) = 0;
-  virtual HRESULT STDMETHODCALLTYPE AddRefHfont(HFONT hFont) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ReleaseHfont(HFONT hFont) = 0;
-  virtual HRESULT STDMETHODCALLTYPE SetHdc(HDC hDC) = 0;
+    static constexpr IID iid = com::guid("BEF6E002-A874-101A-8BBA-00AA00300CAB");
+    using Base = IUnknown;
+    virtual HRESULT STDMETHODCALLTYPE get_Name(BSTR* pName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Name(BSTR name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Size(CY* pSize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Size(CY size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Bold(BOOL* pBold) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Bold(BOOL bold) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Italic(BOOL* pItalic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Italic(BOOL italic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Underline(BOOL* pUnderline) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Underline(BOOL underline) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Strikethrough(BOOL* pStrikethrough) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Strikethrough(BOOL strikethrough) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Weight(SHORT* pWeight) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Weight(SHORT weight) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Charset(SHORT* pCharset) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Charset(SHORT charset) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_hFont(HFONT* phFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IFont** ppFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsEqual(IFont* pFontOther) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetRatio(LONG cyLogical, LONG cyHimetric) = 0;
+    virtual HRESULT STDMETHODCALLTYPE QueryTextMetrics(TEXTMETRICOLE* pTM) = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddRefHfont(HFONT hFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReleaseHfont(HFONT hFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetHdc(HDC hDC) = 0;
 
- protected:
-  ~IFont() = default;
+protected:
+    ~IFont() = default;
 };
 
 COM_DISPINTERFACE(IFontDisp, "BEF6E003-A874-101A-8BBA-00AA00300CAB");
@@ -73,14 +73,14 @@ constexpr SHORT FW_NORMAL = 400;
 constexpr SHORT FW_BOLD = 700;
 
 struct FONTDESC {
-  UINT cbSizeofstruct;
-  LPOLESTR lpstrName;
-  CY cySize;
-  SHORT sWeight;
-  SHORT sCharset;
-  BOOL fItalic;
-  BOOL fUnderline;
-  BOOL fStrikethrough;
+    UINT cbSizeofstruct;
+    LPOLESTR lpstrName;
+    CY cySize;
+    SHORT sWeight;
+    SHORT sCharset;
+    BOOL fItalic;
+    BOOL fUnderline;
+    BOOL fStrikethrough;
 };
 
 // A new standard font object; null lpFontDesc gives the default font
@@ -109,4 +109,4 @@ constexpr std::uint8_t kFontStrikethrough = 0x08;
 ComPtr<IFont> createFont(std::u16string_view name, LONGLONG sizeCy, SHORT weight = FW_NORMAL, SHORT charset = 0,
                          bool italic = false, bool underline = false, bool strikethrough = false);
 
-}  // namespace com
+} // namespace com

@@ -28,30 +28,30 @@
 namespace com {
 
 class PropertyBag final : public implements<PropertyBag, IPropertyBag> {
- public:
-  static constexpr bool countsInModule = false;  // a container's helper, not a module's object
-  struct Entry {
-    enum class Kind : std::uint8_t { String, Number, Object };
-    std::string name;
-    Kind kind = Kind::String;
-    std::string text;  // UTF-8 string, or the number text
-    CLSID clsid{};
-    ComPtr<PropertyBag> nested;
-  };
+public:
+    static constexpr bool countsInModule = false; // a container's helper, not a module's object
+    struct Entry {
+        enum class Kind : std::uint8_t { String, Number, Object };
+        std::string name;
+        Kind kind = Kind::String;
+        std::string text; // UTF-8 string, or the number text
+        CLSID clsid{};
+        ComPtr<PropertyBag> nested;
+    };
 
-  // Parses the text form; on failure returns ERROR_INVALID_DATA_HR and sets
-  // *error to "LINE: message".
-  static HRESULT parse(std::string_view text, ComPtr<PropertyBag>& out, std::string* error = nullptr);
-  std::string text(int indent = 0) const;
-  const std::vector<Entry>& entries() const { return entries_; }
-  bool has(std::u16string_view name) const;
+    // Parses the text form; on failure returns ERROR_INVALID_DATA_HR and sets
+    // *error to "LINE: message".
+    static HRESULT parse(std::string_view text, ComPtr<PropertyBag>& out, std::string* error = nullptr);
+    std::string text(int indent = 0) const;
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool has(std::u16string_view name) const;
 
-  HRESULT STDMETHODCALLTYPE Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override;
-  HRESULT STDMETHODCALLTYPE Write(LPCOLESTR pszPropName, VARIANT* pVar) override;
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override;
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR pszPropName, VARIANT* pVar) override;
 
- private:
-  Entry* find(std::string_view name);
-  std::vector<Entry> entries_;
+private:
+    Entry* find(std::string_view name);
+    std::vector<Entry> entries_;
 };
 
-}  // namespace com
+} // namespace com

@@ -26,64 +26,65 @@
 namespace com::reg {
 
 struct Value {
-  enum class Type : std::uint8_t { String, Dword };
-  Type type = Type::String;
-  std::string str;  // UTF-8
-  DWORD dword = 0;
+    enum class Type : std::uint8_t { String, Dword };
+    Type type = Type::String;
+    std::string str; // UTF-8
+    DWORD dword = 0;
 
-  static Value string(std::string s) { return Value{Type::String, std::move(s), 0}; }
-  static Value number(DWORD d) { return Value{Type::Dword, {}, d}; }
-  bool operator==(const Value&) const = default;
+    static Value string(std::string s) { return Value{Type::String, std::move(s), 0}; }
+    static Value number(DWORD d) { return Value{Type::Dword, {}, d}; }
+    bool operator==(const Value&) const = default;
 };
 
 class Tree {
- public:
-  struct Node {
-    std::string name;
-    std::vector<std::pair<std::string, Value>> values;
-    std::vector<std::unique_ptr<Node>> children;
-    Node() = default;
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-    ~Node();  // frees the subtree without recursing, however deep it is
-  };
-  // The deepest key a file may name, as on the platform.
-  static constexpr std::size_t kMaxDepth = 512;
+public:
+    struct Node {
+        std::string name;
+        std::vector<std::pair<std::string, Value>> values;
+        std::vector<std::unique_ptr<Node>> children;
+        Node() = default;
+        Node(const Node&) = delete;
+        Node& operator=(const Node&) = delete;
+        ~Node(); // frees the subtree without recursing, however deep it is
+    };
+    // The deepest key a file may name, as on the platform.
+    static constexpr std::size_t kMaxDepth = 512;
 
-  Tree();
-  Tree(const Tree&);
-  Tree& operator=(const Tree&);
-  Tree(Tree&&) noexcept;
-  Tree& operator=(Tree&&) noexcept;
-  ~Tree();
+    Tree();
+    Tree(const Tree&);
+    Tree& operator=(const Tree&);
+    Tree(Tree&&) noexcept;
+    Tree& operator=(Tree&&) noexcept;
+    ~Tree();
 
-  bool exists(std::string_view path) const;
-  void createKey(std::string_view path);
-  bool deleteKey(std::string_view path);  // with everything beneath it; false when absent
-  void setValue(std::string_view path, std::string_view name, Value v);  // creates the key
-  void setString(std::string_view path, std::string_view name, std::string_view s) {
-    setValue(path, name, Value::string(std::string(s)));
-  }
-  std::optional<Value> value(std::string_view path, std::string_view name = {}) const;
-  std::optional<std::string> string(std::string_view path, std::string_view name = {}) const;
-  bool deleteValue(std::string_view path, std::string_view name);
-  std::vector<std::string> subkeys(std::string_view path) const;  // names, in file order
-  std::vector<std::string> valueNames(std::string_view path) const;
-  // Every key path in the tree, depth first (for tests and tools).
-  std::vector<std::string> allKeys() const;
+    bool exists(std::string_view path) const;
+    void createKey(std::string_view path);
+    bool deleteKey(std::string_view path); // with everything beneath it; false when absent
+    void setValue(std::string_view path, std::string_view name, Value v); // creates the key
+    void setString(std::string_view path, std::string_view name, std::string_view s)
+    {
+        setValue(path, name, Value::string(std::string(s)));
+    }
+    std::optional<Value> value(std::string_view path, std::string_view name = {}) const;
+    std::optional<std::string> string(std::string_view path, std::string_view name = {}) const;
+    bool deleteValue(std::string_view path, std::string_view name);
+    std::vector<std::string> subkeys(std::string_view path) const; // names, in file order
+    std::vector<std::string> valueNames(std::string_view path) const;
+    // Every key path in the tree, depth first (for tests and tools).
+    std::vector<std::string> allKeys() const;
 
-  const Node& root() const { return *root_; }
+    const Node& root() const { return *root_; }
 
- private:
-  const Node* find(std::string_view path) const;
-  Node* find(std::string_view path);
-  Node* create(std::string_view path);
-  std::unique_ptr<Node> root_;
+private:
+    const Node* find(std::string_view path) const;
+    Node* find(std::string_view path);
+    Node* create(std::string_view path);
+    std::unique_ptr<Node> root_;
 };
 
 struct ParseError {
-  int line = 0;  // 1-based
-  std::string message;
+    int line = 0; // 1-based
+    std::string message;
 };
 
 // Parses REGEDIT4 text. Keys outside HKEY_CLASSES_ROOT, keys nested deeper
@@ -102,4 +103,4 @@ HRESULT load(Tree& out, std::string* error = nullptr);
 // when the file cannot be written, or ERROR_INVALID_DATA_HR for a malformed file.
 HRESULT update(const std::function<HRESULT(Tree&)>& change, std::string* error = nullptr);
 
-}  // namespace com::reg
+} // namespace com::reg

@@ -43,56 +43,62 @@ namespace com {
 // refused. Factories do not count in DllCanUnloadNow; LockServer does.
 template <class T>
 class ClassFactory final : public implements<ClassFactory<T>, IClassFactory> {
- public:
-  static constexpr bool countsInModule = false;
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    return makeAndQuery<T>(riid, ppv);
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-    if (lock)
-      moduleLock();
-    else
-      moduleUnlock();
-    return S_OK;
-  }
+public:
+    static constexpr bool countsInModule = false;
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        return makeAndQuery<T>(riid, ppv);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
+    {
+        if (lock)
+            moduleLock();
+        else
+            moduleUnlock();
+        return S_OK;
+    }
 };
 
 // One factory object per class for the module's lifetime (it holds the
 // reference it was born with, so it is never deleted before unload).
 template <class T>
-IClassFactory* classFactory() {
-  static ClassFactory<T> instance;
-  return &instance;
+IClassFactory* classFactory()
+{
+    static ClassFactory<T> instance;
+    return &instance;
 }
 
 // The registration values of one class: what a container and an installer
 // read about it under HKEY_CLASSES_ROOT.
 struct ClassInfo {
-  CLSID clsid{};
-  const char* progId = nullptr;                    // ProgID key and HKCR\<progId>
-  const char* userTypeName = nullptr;              // default value of CLSID\{..} and HKCR\<progId>
-  const char* threadingModel = "Apartment";        // InprocServer32 "ThreadingModel"
-  const char* versionIndependentProgId = nullptr;  // VersionIndependentProgID and its HKCR key
-  bool control = false;                            // empty "Control" key
-  int toolboxBitmap = 0;                           // ToolboxBitmap32 = "<module>, <id>" when > 0
-  const GUID* typeLib = nullptr;                   // TypeLib = "{libid}"
-  const char* version = nullptr;                   // Version = "1.0"
-  DWORD miscStatus = 0;                            // MiscStatus = "0", MiscStatus\1 = decimal, when nonzero
-  bool programmable = false;                       // empty "Programmable" key (automation servers)
-  bool registerProgId = true;                      // false: the ProgID only names the factory
+    CLSID clsid{};
+    const char* progId = nullptr;                   // ProgID key and HKCR\<progId>
+    const char* userTypeName = nullptr;             // default value of CLSID\{..} and HKCR\<progId>
+    const char* threadingModel = "Apartment";       // InprocServer32 "ThreadingModel"
+    const char* versionIndependentProgId = nullptr; // VersionIndependentProgID and its HKCR key
+    bool control = false;                           // empty "Control" key
+    int toolboxBitmap = 0;                          // ToolboxBitmap32 = "<module>, <id>" when > 0
+    const GUID* typeLib = nullptr;                  // TypeLib = "{libid}"
+    const char* version = nullptr;                  // Version = "1.0"
+    DWORD miscStatus = 0;                           // MiscStatus = "0", MiscStatus\1 = decimal, when nonzero
+    bool programmable = false;                      // empty "Programmable" key (automation servers)
+    bool registerProgId = true;                     // false: the ProgID only names the factory
 };
 
 struct ClassEntry {
-  ClassInfo info;
-  IClassFactory* (*factory)();
+    ClassInfo info;
+    IClassFactory* (*factory)();
 };
 
 template <class T>
-ClassEntry classEntry(const ClassInfo& info) {
-  return ClassEntry{info, &classFactory<T>};
+ClassEntry classEntry(const ClassInfo& info)
+{
+    return ClassEntry{info, &classFactory<T>};
 }
 
 // DllGetClassObject over a table: CLASS_E_CLASSNOTAVAILABLE for a class
@@ -114,25 +120,25 @@ COM_HIDDEN inline char moduleAnchor = 0;
 }
 
 // The absolute path of the shared library (or executable) this is compiled into.
-COM_HIDDEN inline std::string modulePath() {
-  Dl_info info{};
-  if (dladdr(&detail::moduleAnchor, &info) && info.dli_fname) {
-    char* real = ::realpath(info.dli_fname, nullptr);
-    if (real) {
-      std::string s(real);
-      ::free(real);
-      return s;
+COM_HIDDEN inline std::string modulePath()
+{
+    Dl_info info{};
+    if (dladdr(&detail::moduleAnchor, &info) && info.dli_fname) {
+        char* real = ::realpath(info.dli_fname, nullptr);
+        if (real) {
+            std::string s(real);
+            ::free(real);
+            return s;
+        }
+        return info.dli_fname;
     }
-    return info.dli_fname;
-  }
-  return {};
+    return {};
 }
 
-COM_HIDDEN inline HRESULT registerServer(std::span<const ClassEntry> classes) {
-  return registerClassesAt(classes, modulePath());
+COM_HIDDEN inline HRESULT registerServer(std::span<const ClassEntry> classes)
+{
+    return registerClassesAt(classes, modulePath());
 }
-COM_HIDDEN inline HRESULT unregisterServer(std::span<const ClassEntry> classes) {
-  return unregisterClasses(classes);
-}
+COM_HIDDEN inline HRESULT unregisterServer(std::span<const ClassEntry> classes) { return unregisterClasses(classes); }
 
-}  // namespace com
+} // namespace com

@@ -50,4 +50,4 @@ inline HRESULT writeI16(IStream* s, std::int16_t v) { return writeU16(s, static_
 inline HRESULT writeI32(IStream* s, std::int32_t v) { return writeU32(s, static_cast<std::uint32_t>(v)); }
 HRESULT writeGuid(IStream* s, const GUID& g);
 
-}  // namespace com
+} // namespace com

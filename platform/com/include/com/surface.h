@@ -24,24 +24,25 @@ constexpr DWORD SURFACE_ARGB32_PREMULTIPLIED = 1;
 constexpr DWORD SURFACE_RGB32 = 2;
 
 struct DRAWSURFACE {
-  DWORD cbSize;   // sizeof(DRAWSURFACE)
-  DWORD format;   // SURFACE_*
-  BYTE* bits;     // the top-left pixel
-  LONG width;     // pixels
-  LONG height;    // pixels
-  LONG stride;    // bytes from one row to the next
-  RECT clip;      // the part the control may change (device pixels)
-  void* painter;  // optional QPainter* active on this raster; null otherwise
+    DWORD cbSize;  // sizeof(DRAWSURFACE)
+    DWORD format;  // SURFACE_*
+    BYTE* bits;    // the top-left pixel
+    LONG width;    // pixels
+    LONG height;   // pixels
+    LONG stride;   // bytes from one row to the next
+    RECT clip;     // the part the control may change (device pixels)
+    void* painter; // optional QPainter* active on this raster; null otherwise
 };
 using HDC = DRAWSURFACE*;
 
 struct HFONT__;
-using HFONT = HFONT__*;  // not produced on this platform: IFont::get_hFont answers E_NOTIMPL
+using HFONT = HFONT__*; // not produced on this platform: IFont::get_hFont answers E_NOTIMPL
 
 namespace com {
 inline DRAWSURFACE surfaceOf(void* bits, LONG width, LONG height, LONG stride,
-                             DWORD format = SURFACE_ARGB32_PREMULTIPLIED, void* painter = nullptr) {
-  return DRAWSURFACE{sizeof(DRAWSURFACE), format, static_cast<BYTE*>(bits), width, height, stride,
-                     RECT{0, 0, width, height}, painter};
+                             DWORD format = SURFACE_ARGB32_PREMULTIPLIED, void* painter = nullptr)
+{
+    return DRAWSURFACE{sizeof(DRAWSURFACE),       format, static_cast<BYTE*>(bits), width, height, stride,
+                       RECT{0, 0, width, height}, painter};
 }
-}  // namespace com
+} // namespace com

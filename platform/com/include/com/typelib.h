@@ -49,64 +49,64 @@ constexpr WORD PARAMFLAG_FRETVAL = 0x8;
 namespace com {
 
 struct ParamDesc {
-  std::string name;
-  VARTYPE type = VT_EMPTY;
-  std::string typeName;  // for VT_USERDEFINED/VT_DISPATCH: "OLE_COLOR", "IFontDisp"; may be empty
-  WORD flags = PARAMFLAG_FIN;
+    std::string name;
+    VARTYPE type = VT_EMPTY;
+    std::string typeName; // for VT_USERDEFINED/VT_DISPATCH: "OLE_COLOR", "IFontDisp"; may be empty
+    WORD flags = PARAMFLAG_FIN;
 };
 
 enum class MemberKind : std::uint8_t { Property, Method };
 
 struct MemberDesc {
-  std::string name;
-  DISPID id = 0;
-  MemberKind kind = MemberKind::Method;
-  VARTYPE type = VT_EMPTY;  // property type, or method result (VT_EMPTY: none)
-  std::string typeName;     // "OLE_COLOR", "IFontDisp*", ...
-  DWORD flags = 0;          // FUNCFLAG_*
-  bool readOnly = false;
-  std::vector<ParamDesc> params;
-  std::string helpString;
+    std::string name;
+    DISPID id = 0;
+    MemberKind kind = MemberKind::Method;
+    VARTYPE type = VT_EMPTY; // property type, or method result (VT_EMPTY: none)
+    std::string typeName;    // "OLE_COLOR", "IFontDisp*", ...
+    DWORD flags = 0;         // FUNCFLAG_*
+    bool readOnly = false;
+    std::vector<ParamDesc> params;
+    std::string helpString;
 };
 
 struct InterfaceDesc {
-  std::string name;
-  IID iid{};
-  DWORD flags = 0;  // TYPEFLAG_*
-  bool dispatchOnly = true;  // a dispinterface; false for a dual or vtable interface
-  std::string helpString;
-  std::vector<MemberDesc> members;
+    std::string name;
+    IID iid{};
+    DWORD flags = 0;          // TYPEFLAG_*
+    bool dispatchOnly = true; // a dispinterface; false for a dual or vtable interface
+    std::string helpString;
+    std::vector<MemberDesc> members;
 };
 
 struct CoclassInterface {
-  std::string name;
-  IID iid{};
-  DWORD flags = 0;  // IMPLTYPEFLAG_*
+    std::string name;
+    IID iid{};
+    DWORD flags = 0; // IMPLTYPEFLAG_*
 };
 
 struct CoclassDesc {
-  std::string name;
-  CLSID clsid{};
-  DWORD flags = TYPEFLAG_FCANCREATE;
-  std::string helpString;
-  std::vector<CoclassInterface> interfaces;
+    std::string name;
+    CLSID clsid{};
+    DWORD flags = TYPEFLAG_FCANCREATE;
+    std::string helpString;
+    std::vector<CoclassInterface> interfaces;
 };
 
 struct TypeLibDesc {
-  std::string name;
-  GUID libid{};
-  WORD major = 1;
-  WORD minor = 0;
-  LCID lcid = 0;
-  WORD flags = 0;  // LIBFLAG_*
-  std::string helpString;
-  std::string helpFile;
-  std::vector<std::string> imports;  // e.g. "stdole2.tlb"
-  std::vector<InterfaceDesc> interfaces;
-  std::vector<CoclassDesc> coclasses;
+    std::string name;
+    GUID libid{};
+    WORD major = 1;
+    WORD minor = 0;
+    LCID lcid = 0;
+    WORD flags = 0; // LIBFLAG_*
+    std::string helpString;
+    std::string helpFile;
+    std::vector<std::string> imports; // e.g. "stdole2.tlb"
+    std::vector<InterfaceDesc> interfaces;
+    std::vector<CoclassDesc> coclasses;
 
-  const InterfaceDesc* findInterface(const IID& iid) const;
-  const CoclassDesc* findCoclass(const CLSID& clsid) const;
+    const InterfaceDesc* findInterface(const IID& iid) const;
+    const CoclassDesc* findCoclass(const CLSID& clsid) const;
 };
 
 // Writes TypeLib\{libid}\<major.minor>\{<lcid hex>\win64, FLAGS, HELPDIR}
@@ -125,14 +125,16 @@ std::string describe(const TypeLibDesc& lib);
 // when it fails, classes untouched), then the classes (SELFREG_E_CLASS).
 HRESULT registerServerAt(std::span<const ClassEntry> classes, const TypeLibDesc& lib, std::string_view modulePath);
 HRESULT unregisterServerWith(std::span<const ClassEntry> classes, const TypeLibDesc& lib);
-COM_HIDDEN inline HRESULT registerServer(std::span<const ClassEntry> classes, const TypeLibDesc& lib) {
-  return registerServerAt(classes, lib, modulePath());
+COM_HIDDEN inline HRESULT registerServer(std::span<const ClassEntry> classes, const TypeLibDesc& lib)
+{
+    return registerServerAt(classes, lib, modulePath());
 }
-COM_HIDDEN inline HRESULT unregisterServer(std::span<const ClassEntry> classes, const TypeLibDesc& lib) {
-  return unregisterServerWith(classes, lib);
+COM_HIDDEN inline HRESULT unregisterServer(std::span<const ClassEntry> classes, const TypeLibDesc& lib)
+{
+    return unregisterServerWith(classes, lib);
 }
 
-}  // namespace com
+} // namespace com
 
 // Exported by a module that carries a type library.
 extern "C" __attribute__((visibility("default"))) const com::TypeLibDesc* DllGetTypeLibDescription();

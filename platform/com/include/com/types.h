@@ -60,10 +60,10 @@ constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 // 16 bytes: Data1 little-endian 32-bit, Data2 and Data3 16-bit, Data4 8 bytes
 // in order, the standard in-memory and stream form.
 struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
 };
 static_assert(sizeof(GUID) == 16);
 using IID = GUID;
@@ -72,11 +72,14 @@ using REFGUID = const GUID&;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
-constexpr bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
+constexpr bool operator==(const GUID& a, const GUID& b)
+{
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i])
+            return false;
+    return true;
 }
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
@@ -87,58 +90,70 @@ constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 namespace com {
 
 namespace detail {
-constexpr int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
-}  // namespace detail
+} // namespace detail
 
 // Parses "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", with or without braces.
-constexpr std::optional<GUID> parseGuid(std::string_view s) {
-  if (s.size() == 38) {
-    if (s.front() != '{' || s.back() != '}') return std::nullopt;
-    s = s.substr(1, 36);
-  }
-  if (s.size() != 36) return std::nullopt;
-  if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return std::nullopt;
-  std::uint8_t bytes[16] = {};
-  int n = 0;
-  for (std::size_t i = 0; i < 36;) {
-    if (s[i] == '-') {
-      ++i;
-      continue;
+constexpr std::optional<GUID> parseGuid(std::string_view s)
+{
+    if (s.size() == 38) {
+        if (s.front() != '{' || s.back() != '}')
+            return std::nullopt;
+        s = s.substr(1, 36);
     }
-    int hi = detail::hexDigit(s[i]);
-    int lo = detail::hexDigit(s[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);
-    i += 2;
-  }
-  GUID g{};
-  g.Data1 = (DWORD(bytes[0]) << 24) | (DWORD(bytes[1]) << 16) | (DWORD(bytes[2]) << 8) | bytes[3];
-  g.Data2 = static_cast<WORD>((bytes[4] << 8) | bytes[5]);
-  g.Data3 = static_cast<WORD>((bytes[6] << 8) | bytes[7]);
-  for (int i = 0; i < 8; ++i) g.Data4[i] = bytes[8 + i];
-  return g;
+    if (s.size() != 36)
+        return std::nullopt;
+    if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
+        return std::nullopt;
+    std::uint8_t bytes[16] = {};
+    int n = 0;
+    for (std::size_t i = 0; i < 36;) {
+        if (s[i] == '-') {
+            ++i;
+            continue;
+        }
+        int hi = detail::hexDigit(s[i]);
+        int lo = detail::hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);
+        i += 2;
+    }
+    GUID g{};
+    g.Data1 = (DWORD(bytes[0]) << 24) | (DWORD(bytes[1]) << 16) | (DWORD(bytes[2]) << 8) | bytes[3];
+    g.Data2 = static_cast<WORD>((bytes[4] << 8) | bytes[5]);
+    g.Data3 = static_cast<WORD>((bytes[6] << 8) | bytes[7]);
+    for (int i = 0; i < 8; ++i)
+        g.Data4[i] = bytes[8 + i];
+    return g;
 }
 
 // A GUID from a literal, checked at compile time:
 //   static constexpr GUID iid = com::guid("6C3C8841-1F8C-4329-BF5D-4662BCBD4DAA");
-consteval GUID guid(const char* text) {
-  std::string_view s(text);
-  auto g = parseGuid(s);
-  if (!g) throw "malformed GUID literal";
-  return *g;
+consteval GUID guid(const char* text)
+{
+    std::string_view s(text);
+    auto g = parseGuid(s);
+    if (!g)
+        throw "malformed GUID literal";
+    return *g;
 }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, the registry form.
 std::string toString(const GUID& g);
 
-}  // namespace com
+} // namespace com
 
-COM_API HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid);  // braces required
+COM_API HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid); // braces required
 COM_API HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid);
 COM_API int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
 
@@ -147,8 +162,9 @@ COM_API int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr HRESULT MAKE_HRESULT_ERROR(std::uint32_t v) { return static_cast<HRESULT>(v); }
-constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t e) {
-  return e == 0 ? 0 : static_cast<HRESULT>((e & 0xFFFF) | 0x80070000u);
+constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t e)
+{
+    return e == 0 ? 0 : static_cast<HRESULT>((e & 0xFFFF) | 0x80070000u);
 }
 
 constexpr HRESULT S_OK = 0;
@@ -163,9 +179,9 @@ constexpr HRESULT E_ACCESSDENIED = MAKE_HRESULT_ERROR(0x80070005);
 constexpr HRESULT E_OUTOFMEMORY = MAKE_HRESULT_ERROR(0x8007000E);
 constexpr HRESULT E_INVALIDARG = MAKE_HRESULT_ERROR(0x80070057);
 constexpr HRESULT ERROR_FILE_NOT_FOUND_HR = MAKE_HRESULT_ERROR(0x80070002);
-constexpr HRESULT ERROR_MOD_NOT_FOUND_HR = MAKE_HRESULT_ERROR(0x8007007E);   // module not found
-constexpr HRESULT ERROR_PROC_NOT_FOUND_HR = MAKE_HRESULT_ERROR(0x8007007F);  // entry point missing
-constexpr HRESULT ERROR_INVALID_DATA_HR = MAKE_HRESULT_ERROR(0x8007000D);    // malformed file
+constexpr HRESULT ERROR_MOD_NOT_FOUND_HR = MAKE_HRESULT_ERROR(0x8007007E);  // module not found
+constexpr HRESULT ERROR_PROC_NOT_FOUND_HR = MAKE_HRESULT_ERROR(0x8007007F); // entry point missing
+constexpr HRESULT ERROR_INVALID_DATA_HR = MAKE_HRESULT_ERROR(0x8007000D);   // malformed file
 constexpr HRESULT CLASS_E_NOAGGREGATION = MAKE_HRESULT_ERROR(0x80040110);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MAKE_HRESULT_ERROR(0x80040111);
 constexpr HRESULT REGDB_E_READREGDB = MAKE_HRESULT_ERROR(0x80040150);
@@ -222,145 +238,145 @@ constexpr HRESULT CTL_E_SETNOTPERMITTED = MAKE_HRESULT_ERROR(0x800A017F);
 
 // Currency: a 64-bit integer scaled by 10000 (font sizes: 1/10000 point).
 struct CY {
-  LONGLONG int64;
+    LONGLONG int64;
 };
 static_assert(sizeof(CY) == 8);
 
 union LARGE_INTEGER {
-  LONGLONG QuadPart;
+    LONGLONG QuadPart;
 };
 union ULARGE_INTEGER {
-  ULONGLONG QuadPart;
+    ULONGLONG QuadPart;
 };
 
 struct FILETIME {
-  DWORD dwLowDateTime;
-  DWORD dwHighDateTime;
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
 };
 
 struct RECT {
-  LONG left, top, right, bottom;
+    LONG left, top, right, bottom;
 };
 using RECTL = RECT;
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPCRECTL = const RECTL*;
 struct POINT {
-  LONG x, y;
+    LONG x, y;
 };
 struct SIZE {
-  LONG cx, cy;
+    LONG cx, cy;
 };
 using SIZEL = SIZE;
 
 // ---------------------------------------------------------------- VARIANT
 
 enum VARENUM : VARTYPE {
-  VT_EMPTY = 0,
-  VT_NULL = 1,
-  VT_I2 = 2,
-  VT_I4 = 3,
-  VT_R4 = 4,
-  VT_R8 = 5,
-  VT_CY = 6,
-  VT_DATE = 7,
-  VT_BSTR = 8,
-  VT_DISPATCH = 9,
-  VT_ERROR = 10,
-  VT_BOOL = 11,
-  VT_VARIANT = 12,
-  VT_UNKNOWN = 13,
-  VT_DECIMAL = 14,
-  VT_I1 = 16,
-  VT_UI1 = 17,
-  VT_UI2 = 18,
-  VT_UI4 = 19,
-  VT_I8 = 20,
-  VT_UI8 = 21,
-  VT_INT = 22,
-  VT_UINT = 23,
-  VT_VOID = 24,
-  VT_HRESULT = 25,
-  VT_PTR = 26,
-  VT_USERDEFINED = 29,
-  VT_RECORD = 36,
-  VT_VECTOR = 0x1000,
-  VT_ARRAY = 0x2000,
-  VT_BYREF = 0x4000,
-  VT_RESERVED = 0x8000,
-  VT_TYPEMASK = 0x0FFF,
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
+    VT_CY = 6,
+    VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_DECIMAL = 14,
+    VT_I1 = 16,
+    VT_UI1 = 17,
+    VT_UI2 = 18,
+    VT_UI4 = 19,
+    VT_I8 = 20,
+    VT_UI8 = 21,
+    VT_INT = 22,
+    VT_UINT = 23,
+    VT_VOID = 24,
+    VT_HRESULT = 25,
+    VT_PTR = 26,
+    VT_USERDEFINED = 29,
+    VT_RECORD = 36,
+    VT_VECTOR = 0x1000,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000,
+    VT_RESERVED = 0x8000,
+    VT_TYPEMASK = 0x0FFF,
 };
 
 struct IUnknown;
 struct IDispatch;
 
 struct BRECORD {
-  void* pvRecord;
-  void* pRecInfo;
+    void* pvRecord;
+    void* pRecInfo;
 };
 
 // 24 bytes on x86-64: the type code and three reserved words, then the value
 // at offset 8 (16 bytes, the size of the two-pointer record form).
 struct VARIANT {
-  VARTYPE vt;
-  WORD wReserved1;
-  WORD wReserved2;
-  WORD wReserved3;
-  union {
-    LONGLONG llVal;
-    LONG lVal;
-    BYTE bVal;
-    SHORT iVal;
-    FLOAT fltVal;
-    DOUBLE dblVal;
-    VARIANT_BOOL boolVal;
-    SCODE scode;
-    CY cyVal;
-    DATE date;
-    BSTR bstrVal;
-    IUnknown* punkVal;
-    IDispatch* pdispVal;
-    BYTE* pbVal;
-    SHORT* piVal;
-    LONG* plVal;
-    DOUBLE* pdblVal;
-    VARIANT_BOOL* pboolVal;
-    CY* pcyVal;
-    BSTR* pbstrVal;
-    IUnknown** ppunkVal;
-    IDispatch** ppdispVal;
-    VARIANT* pvarVal;
-    void* byref;
-    char cVal;
-    USHORT uiVal;
-    ULONG ulVal;
-    ULONGLONG ullVal;
-    INT intVal;
-    UINT uintVal;
-    BRECORD brecVal;
-  };
+    VARTYPE vt;
+    WORD wReserved1;
+    WORD wReserved2;
+    WORD wReserved3;
+    union {
+        LONGLONG llVal;
+        LONG lVal;
+        BYTE bVal;
+        SHORT iVal;
+        FLOAT fltVal;
+        DOUBLE dblVal;
+        VARIANT_BOOL boolVal;
+        SCODE scode;
+        CY cyVal;
+        DATE date;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
+        BYTE* pbVal;
+        SHORT* piVal;
+        LONG* plVal;
+        DOUBLE* pdblVal;
+        VARIANT_BOOL* pboolVal;
+        CY* pcyVal;
+        BSTR* pbstrVal;
+        IUnknown** ppunkVal;
+        IDispatch** ppdispVal;
+        VARIANT* pvarVal;
+        void* byref;
+        char cVal;
+        USHORT uiVal;
+        ULONG ulVal;
+        ULONGLONG ullVal;
+        INT intVal;
+        UINT uintVal;
+        BRECORD brecVal;
+    };
 };
 using VARIANTARG = VARIANT;
 static_assert(sizeof(VARIANT) == 24);
 static_assert(offsetof(VARIANT, lVal) == 8);
 
 struct DISPPARAMS {
-  VARIANTARG* rgvarg;  // arguments in reverse order
-  DISPID* rgdispidNamedArgs;
-  UINT cArgs;
-  UINT cNamedArgs;
+    VARIANTARG* rgvarg; // arguments in reverse order
+    DISPID* rgdispidNamedArgs;
+    UINT cArgs;
+    UINT cNamedArgs;
 };
 
 struct EXCEPINFO {
-  WORD wCode;
-  WORD wReserved;
-  BSTR bstrSource;
-  BSTR bstrDescription;
-  BSTR bstrHelpFile;
-  DWORD dwHelpContext;
-  void* pvReserved;
-  HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
-  SCODE scode;
+    WORD wCode;
+    WORD wReserved;
+    BSTR bstrSource;
+    BSTR bstrDescription;
+    BSTR bstrHelpFile;
+    DWORD dwHelpContext;
+    void* pvReserved;
+    HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
+    SCODE scode;
 };
 
 constexpr WORD DISPATCH_METHOD = 0x1;

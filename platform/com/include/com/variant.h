@@ -18,8 +18,7 @@ COM_API HRESULT VariantClear(VARIANTARG* pvarg);
 COM_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // Copies with VT_BYREF resolved to the referenced value.
 COM_API HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
-COM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
-                                  VARTYPE vt);
+COM_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
 
 constexpr USHORT VARIANT_NOVALUEPROP = 0x1;
 constexpr USHORT VARIANT_ALPHABOOL = 0x2;
@@ -28,29 +27,67 @@ namespace com {
 
 // Owns one VARIANT.
 class Variant : public VARIANT {
- public:
-  Variant() { VariantInit(this); }
-  Variant(const Variant& o) : Variant() { VariantCopy(this, &o); }
-  Variant(const VARIANT& o) : Variant() { VariantCopy(this, &o); }
-  Variant& operator=(const Variant& o) {
-    if (this != &o) VariantCopy(this, &o);
-    return *this;
-  }
-  ~Variant() { VariantClear(this); }
+public:
+    Variant() { VariantInit(this); }
+    Variant(const Variant& o) : Variant() { VariantCopy(this, &o); }
+    Variant(const VARIANT& o) : Variant() { VariantCopy(this, &o); }
+    Variant& operator=(const Variant& o)
+    {
+        if (this != &o)
+            VariantCopy(this, &o);
+        return *this;
+    }
+    ~Variant() { VariantClear(this); }
 
-  static Variant i2(SHORT v) { Variant r; r.vt = VT_I2; r.iVal = v; return r; }
-  static Variant i4(LONG v) { Variant r; r.vt = VT_I4; r.lVal = v; return r; }
-  static Variant r8(DOUBLE v) { Variant r; r.vt = VT_R8; r.dblVal = v; return r; }
-  static Variant cy(LONGLONG v) { Variant r; r.vt = VT_CY; r.cyVal.int64 = v; return r; }
-  static Variant boolean(bool v) { Variant r; r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
-  static Variant str(std::u16string_view s) { Variant r; r.vt = VT_BSTR; r.bstrVal = allocBstr(s); return r; }
-  static Variant str(std::string_view utf8) { return str(fromUtf8(utf8)); }
-  // Adds a reference.
-  static Variant dispatch(IDispatch* p);
-  static Variant unknown(IUnknown* p);
+    static Variant i2(SHORT v)
+    {
+        Variant r;
+        r.vt = VT_I2;
+        r.iVal = v;
+        return r;
+    }
+    static Variant i4(LONG v)
+    {
+        Variant r;
+        r.vt = VT_I4;
+        r.lVal = v;
+        return r;
+    }
+    static Variant r8(DOUBLE v)
+    {
+        Variant r;
+        r.vt = VT_R8;
+        r.dblVal = v;
+        return r;
+    }
+    static Variant cy(LONGLONG v)
+    {
+        Variant r;
+        r.vt = VT_CY;
+        r.cyVal.int64 = v;
+        return r;
+    }
+    static Variant boolean(bool v)
+    {
+        Variant r;
+        r.vt = VT_BOOL;
+        r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+        return r;
+    }
+    static Variant str(std::u16string_view s)
+    {
+        Variant r;
+        r.vt = VT_BSTR;
+        r.bstrVal = allocBstr(s);
+        return r;
+    }
+    static Variant str(std::string_view utf8) { return str(fromUtf8(utf8)); }
+    // Adds a reference.
+    static Variant dispatch(IDispatch* p);
+    static Variant unknown(IUnknown* p);
 
-  VARIANT* ptr() { return this; }
-  void clear() { VariantClear(this); }
+    VARIANT* ptr() { return this; }
+    void clear() { VariantClear(this); }
 };
 
-}  // namespace com
+} // namespace com
