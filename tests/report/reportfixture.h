@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qstringprint.h"
+#include "testfiles.h"
 
 #include "dietmod.h"
 #include "dietrept.h"
@@ -27,15 +28,11 @@
 
 namespace reporttest {
 
-// One 208-byte meal record with the four nutrients per serving.
+// One meal record of the report's days.
 inline QByteArray record(const char* slot, const char* fat, const char* carb, const char* prot, const char* cal,
                          const char* servings = " 1 ")
 {
-    QByteArray bytes = QByteArray(slot).leftJustified(10, ' ', true) + QByteArray("03/06/26  ") +
-                       QByteArray("Some food").leftJustified(65, ' ');
-    for (const char* nutrient : {fat, carb, prot, cal})
-        bytes += QByteArray(nutrient).leftJustified(5, ' ', true);
-    return bytes + QByteArray(servings).leftJustified(3, ' ', true) + QByteArray(100, '\0');
+    return storetest::mealRecord(slot, fat, carb, prot, cal, servings, "03/06/26");
 }
 
 } // namespace reporttest

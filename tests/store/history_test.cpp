@@ -11,18 +11,7 @@
 
 namespace {
 
-// One 208-byte meal record: the slot field as stored, the four nutrients per
-// serving and the servings field.
-QByteArray record(const char* slot, const char* fat, const char* carb, const char* prot, const char* cal,
-                  const char* servings)
-{
-    QByteArray bytes = QByteArray(slot).leftJustified(10, ' ', true) + QByteArray("12/06/26  ") +
-                       QByteArray("Some food").leftJustified(65, ' ');
-    for (const char* nutrient : {fat, carb, prot, cal})
-        bytes += QByteArray(nutrient).leftJustified(5, ' ', true);
-    bytes += QByteArray(servings).leftJustified(3, ' ', true);
-    return bytes + QByteArray(100, '\0');
-}
+using storetest::mealRecord;
 
 struct MealFile {
     const char* name;
@@ -43,8 +32,8 @@ const QString kSeparator(58, '-');
 const QString kZeroTotals = "   TOTALS:                  000.0   000.0   000.0   .0";
 const QStringList kNothing{kSeparator, kZeroTotals, "", "  Calories from fat: "};
 
-const QByteArray kBreakfast = record("Breakfast ", "3.5", "20", "4", "120", " 2 ");
-const QByteArray kLunch = record("Lunch     ", "12.2", "30", "25.5", "350", " 1 ");
+const QByteArray kBreakfast = mealRecord("Breakfast ", "3.5", "20", "4", "120", " 2 ");
+const QByteArray kLunch = mealRecord("Lunch     ", "12.2", "30", "25.5", "350", " 1 ");
 
 class HistoryList : public testing::TestWithParam<HistoryCase> {
 protected:
@@ -92,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kNothing,
                     {"12062026Dinner"}},
         HistoryCase{"a servings field of a blank and 3 counts three servings",
-                    {{"12062026Snack2", record("Snack2    ", "2", "10.5", "1", "50", " 3")}},
+                    {{"12062026Snack2", mealRecord("Snack2    ", "2", "10.5", "1", "50", " 3")}},
                     {2026, 12, 6},
                     {2026, 12, 6},
                     {"Sun Dec 06", "   Snack2                   006.0   031.5   003.0   150.0", "", kSeparator,
@@ -100,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "% Calories from fat: 36.00%"},
                     {"12062026Snack2"}},
         HistoryCase{"a slot with 1000 g of fat widens its line; no calories, no percentage",
-                    {{"12062026Dinner", record("Dinner    ", "500", "0", "0", "0", " 2 ")}},
+                    {{"12062026Dinner", mealRecord("Dinner    ", "500", "0", "0", "0", " 2 ")}},
                     {2026, 12, 6},
                     {2026, 12, 6},
                     {"Sun Dec 06", "   Dinner                   1000.0   000.0   000.0   .0", "", kSeparator,
@@ -108,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"12062026Dinner"}},
         HistoryCase{"days in slot order, each from the last record's slot field; the day before From left out",
                     {{"02262026Lunch", kLunch},
-                     {"02272026Snack3", record("snack3    ", "1", "1", "1", "10", " 1 ")},
-                     {"03062026Dinner", kLunch + record("Supper    ", "1", "1", "1", "10", "1")},
+                     {"02272026Snack3", mealRecord("snack3    ", "1", "1", "1", "10", " 1 ")},
+                     {"03062026Dinner", kLunch + mealRecord("Supper    ", "1", "1", "1", "10", "1")},
                      {"03062026Breakfast", kBreakfast}},
                     {2026, 2, 27},
                     {2026, 3, 6},
@@ -169,7 +158,8 @@ TEST(History, CsvRowsPerDayAndSlotWithQuotingWhereNeeded)
 {
     QTemporaryDir dir;
     storetest::writeBytes(QDir(dir.path()).filePath("12062026Breakfast"), kBreakfast);
-    storetest::writeBytes(QDir(dir.path()).filePath("12072026Lunch"), record("Lunch,\"2\"", "1", "2", "3", "4", ".5"));
+    storetest::writeBytes(QDir(dir.path()).filePath("12072026Lunch"),
+                          mealRecord("Lunch,\"2\"", "1", "2", "3", "4", ".5"));
 
     const QString csv = store::historyCsv(store::buildHistory(dir.path(), {2026, 12, 6}, {2026, 12, 7}));
     EXPECT_EQ(csv, "date,slot,fat,carb,prot,cal\r\n"

@@ -11,22 +11,14 @@
 
 namespace {
 
-QByteArray record(const char* slot, const char* fat, const char* carb, const char* prot, const char* cal,
-                  const char* servings)
-{
-    QByteArray bytes = QByteArray(slot).leftJustified(10, ' ', true) + QByteArray("12/06/26  ") +
-                       QByteArray("Some food").leftJustified(65, ' ');
-    for (const char* nutrient : {fat, carb, prot, cal})
-        bytes += QByteArray(nutrient).leftJustified(5, ' ', true);
-    return bytes + QByteArray(servings).leftJustified(3, ' ', true) + QByteArray(100, '\0');
-}
+using storetest::mealRecord;
 
 class HistoryTool : public testing::Test {
 protected:
     void SetUp() override
     {
-        storetest::writeBytes(path("12062026Breakfast"), record("Breakfast ", "3.5", "20", "4", "120", " 2 "));
-        storetest::writeBytes(path("12062026Lunch"), record("Lunch     ", "12.2", "30", "25.5", "350", " 1 "));
+        storetest::writeBytes(path("12062026Breakfast"), mealRecord("Breakfast ", "3.5", "20", "4", "120", " 2 "));
+        storetest::writeBytes(path("12062026Lunch"), mealRecord("Lunch     ", "12.2", "30", "25.5", "350", " 1 "));
     }
     storetest::ToolRun run(const QStringList& args)
     {
@@ -80,7 +72,7 @@ TEST_F(HistoryTool, RefusesDatesThatDoNotExistAndUnknownOptions)
 
 TEST_F(HistoryTool, CsvHasAHeaderAndOneRowPerDayAndSlot)
 {
-    storetest::writeBytes(path("12072026Snack3"), record("Snack3    ", ".5", "1", "0", "7", " 3 "));
+    storetest::writeBytes(path("12072026Snack3"), mealRecord("Snack3    ", ".5", "1", "0", "7", " 3 "));
     const storetest::ToolRun r = run({"12062026", "12072026", "--csv"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "date,slot,fat,carb,prot,cal\r\n"

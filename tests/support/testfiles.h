@@ -45,4 +45,16 @@ inline QByteArray bytesOf(const store::FoodRecord& record)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// One 208-byte meal record: the slot field as stored, the date field, a
+// food name, the four nutrients per serving and the servings field.
+inline QByteArray mealRecord(const char* slot, const char* fat, const char* carb, const char* prot, const char* cal,
+                             const char* servings = " 1 ", const char* date = "12/06/26")
+{
+    QByteArray bytes = QByteArray(slot).leftJustified(10, ' ', true) + QByteArray(date).leftJustified(10, ' ', true) +
+                       QByteArray("Some food").leftJustified(65, ' ');
+    for (const char* nutrient : {fat, carb, prot, cal})
+        bytes += QByteArray(nutrient).leftJustified(5, ' ', true);
+    return bytes + QByteArray(servings).leftJustified(3, ' ', true) + QByteArray(100, '\0');
+}
+
 } // namespace storetest
