@@ -1,5 +1,6 @@
 // The title labels: concave controls of the real control library, created by
 // class identifier from the window's stored state.
+#include "regsvr.h"
 #include "rezefixture.h"
 
 #include "ui/controlwidget.h"
@@ -7,7 +8,6 @@
 #include <com/bstr.h>
 
 #include <QImage>
-#include <QProcess>
 
 namespace {
 
@@ -15,13 +15,8 @@ class TitleLabelTest : public RezeTest {
 protected:
     void registerControlLibrary()
     {
-        QProcess regsvr;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BREVALON_REGISTRY"), path(QStringLiteral("registry.reg")));
-        regsvr.setProcessEnvironment(env);
-        regsvr.start(QStringLiteral(REGSVR_PROGRAM), {QStringLiteral(KARVO_MODULE)});
-        ASSERT_TRUE(regsvr.waitForFinished(20000));
-        ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+        support::registerModule(path(QStringLiteral("registry.reg")), QStringLiteral(REGSVR_PROGRAM),
+                                QStringLiteral(KARVO_MODULE));
     }
     ui::ControlWidget* label(const char* name) const { return control<ui::ControlWidget>(name); }
     static QString text(const com::Variant& value)

@@ -1,5 +1,6 @@
 // The main window's History button opens the report, which disables it until
 // the report closes; each opening starts afresh with the week ending today.
+#include "regsvr.h"
 #include "rezefixture.h"
 
 #include "dietrept.h"
@@ -7,7 +8,6 @@
 #include "ui/controlwidget.h"
 
 #include <QApplication>
-#include <QProcess>
 
 namespace {
 
@@ -46,13 +46,8 @@ TEST_F(HistoryButton, OpensAFreshReportAndTheMainWindowWorksAgainAfterClose)
 
 TEST_F(HistoryButton, TheTitleLabelIsTheConcaveControlTurnedDarkRed)
 {
-    QProcess regsvr;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVALON_REGISTRY"), path(QStringLiteral("registry.reg")));
-    regsvr.setProcessEnvironment(env);
-    regsvr.start(QStringLiteral(REGSVR_PROGRAM), {QStringLiteral(KARVO_MODULE)});
-    ASSERT_TRUE(regsvr.waitForFinished(20000));
-    ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(support::registerModule(path(QStringLiteral("registry.reg")),
+                                                    QStringLiteral(REGSVR_PROGRAM), QStringLiteral(KARVO_MODULE)));
 
     start();
     click("reportcmd");
