@@ -25,7 +25,7 @@ public:
     StockFont& operator=(const StockFont&) = delete;
 
     // Makes a new font object with these attributes, without a notification
-    // (the control has already taken them).
+    // (the caller applies the change itself).
     void reset(const StoredFont& attributes);
     // The property set: the control keeps its own copy of `font`.
     HRESULT assign(IDispatch* font);

@@ -74,7 +74,10 @@ bool requestEdit(ConnectionPoint& cp, DISPID id)
     return ok;
 }
 
-HRESULT advise(IUnknown* source, const IID& iid, IUnknown* sink, DWORD* cookie)
+namespace {
+
+// The source's connection point for `iid`.
+HRESULT connectionPointOf(IUnknown* source, const IID& iid, ComPtr<IConnectionPoint>& cp)
 {
     if (!source)
         return E_POINTER;
@@ -82,24 +85,23 @@ HRESULT advise(IUnknown* source, const IID& iid, IUnknown* sink, DWORD* cookie)
     HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, cpc.put_void());
     if (FAILED(hr))
         return hr;
+    return cpc->FindConnectionPoint(iid, cp.put());
+}
+
+} // namespace
+
+HRESULT advise(IUnknown* source, const IID& iid, IUnknown* sink, DWORD* cookie)
+{
     ComPtr<IConnectionPoint> cp;
-    if (FAILED(hr = cpc->FindConnectionPoint(iid, cp.put())))
-        return hr;
-    return cp->Advise(sink, cookie);
+    const HRESULT hr = connectionPointOf(source, iid, cp);
+    return FAILED(hr) ? hr : cp->Advise(sink, cookie);
 }
 
 HRESULT unadvise(IUnknown* source, const IID& iid, DWORD cookie)
 {
-    if (!source)
-        return E_POINTER;
-    ComPtr<IConnectionPointContainer> cpc;
-    HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, cpc.put_void());
-    if (FAILED(hr))
-        return hr;
     ComPtr<IConnectionPoint> cp;
-    if (FAILED(hr = cpc->FindConnectionPoint(iid, cp.put())))
-        return hr;
-    return cp->Unadvise(cookie);
+    const HRESULT hr = connectionPointOf(source, iid, cp);
+    return FAILED(hr) ? hr : cp->Unadvise(cookie);
 }
 
 } // namespace com
