@@ -30,7 +30,12 @@ QString prepareDataDirectory(const QString& directory, const QString& reference)
     const QFileInfo info(directory);
     if (info.exists() && !info.isDir())
         return QStringLiteral("Brevalon keeps its files in %1, but that is a file, not a folder.").arg(directory);
-    if (!QDir().mkpath(directory))
+    // What a person eats is private: a new data folder is for its owner alone.
+    // An existing folder keeps the mode its owner gave it.
+    const bool made = info.isDir() ||
+                      (QDir().mkpath(info.absolutePath()) &&
+                       QDir().mkdir(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!made)
         return QStringLiteral("Brevalon could not create its data folder %1. Check that you may write there.")
             .arg(directory);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,36 @@ TEST_F(RegFile, MissingFileIsEmptyAndUpdateCreatesIt)
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\A]\n@=\"1\"\n\n");
+}
+
+// The registry names the programs a person uses: folders it makes are the
+// owner's alone, whatever the umask; a folder that exists keeps its mode.
+TEST(RegFolder, MadeForTheOwnerOnlyAndAnExistingOneLeftAlone)
+{
+    support::TempDir top;
+    const mode_t umaskBefore = ::umask(0);
+    {
+        support::TempRegistry registry(top / "made" / "brevalon-com");
+        EXPECT_EQ(com::reg::update([](Tree& t) {
+                      t.setString("A", "", "1");
+                      return S_OK;
+                  }),
+                  S_OK);
+    }
+    std::filesystem::create_directory(top / "open");
+    ::chmod((top / "open").c_str(), 0755);
+    {
+        support::TempRegistry registry(top / "open");
+        EXPECT_EQ(com::reg::update([](Tree&) { return S_OK; }), S_OK);
+    }
+    ::umask(umaskBefore);
+    const auto mode = [&](const std::filesystem::path& p) {
+        struct stat st{};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(mode(top / "made"), 0700u);
+    EXPECT_EQ(mode(top / "made" / "brevalon-com"), 0700u);
+    EXPECT_EQ(mode(top / "open"), 0755u);
 }
 
 TEST_F(RegFile, FailedChangeWritesNothing)

@@ -59,6 +59,26 @@ TEST_F(DataDirectory, WithoutAShippedReferenceTheDirectoryIsStillMade)
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/bvuninst.dlm")));
 }
 
+// What a person eats is health data: a new data folder is the owner's alone,
+// whatever the umask; an existing folder keeps the mode its owner gave it.
+TEST_F(DataDirectory, ANewFolderIsPrivateAndAnExistingOneKeepsItsMode)
+{
+    const QString made = dir.filePath(QStringLiteral("share/brevalon"));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    Unprivileged::openUp(open, 0755);
+    const mode_t umaskBefore = ::umask(0);
+    EXPECT_EQ(setup::prepareDataDirectory(made, reference), QString());
+    EXPECT_EQ(setup::prepareDataDirectory(open, reference), QString());
+    ::umask(umaskBefore);
+    const auto mode = [](const QString& path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(mode(made), 0700u);
+    EXPECT_EQ(mode(open), 0755u);
+}
+
 TEST_F(DataDirectory, ProblemsAreToldAndLeaveNoHalfFile)
 {
     const QString file = dir.filePath(QStringLiteral("brevalon"));

@@ -300,7 +300,8 @@ namespace {
 
 // A database the user may not write: the commands that read work, and every
 // change is refused with the reason. As root, the tool runs as "nobody"
-// (setpriv), since permission bits do not stop root.
+// (setpriv), since permission bits do not stop root; it runs from a copy in a
+// folder "nobody" may enter, as the build tree may sit in a private folder.
 TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
 {
     QTemporaryDir dir;
@@ -310,12 +311,14 @@ TEST(DataToolFiles, AReadOnlyDatabaseIsListedAndNotChanged)
     ::chmod(QFile::encodeName(foods).constData(), 0444);
     const QByteArray before = storetest::readBytes(foods);
 
+    QTemporaryDir programs;
+    const QString tool = ::geteuid() == 0 ? Unprivileged::copyRunnable(BREVALON_DATA_TOOL, programs.path()) : QString();
     const auto runAsUser = [&](const QStringList& args) {
         if (::geteuid() != 0)
             return runTool(QStringList{"-C", dir.path()} + args);
         QProcess process;
-        process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                             QStringLiteral(BREVALON_DATA_TOOL), "-C", dir.path()} +
+        process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "env",
+                                             Unprivileged::libraryPath(programs.path()), tool, "-C", dir.path()} +
                                      args);
         process.waitForFinished(60000);
         storetest::ToolRun run;

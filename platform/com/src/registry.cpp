@@ -509,7 +509,9 @@ void makeParents(const std::string& path)
         return;
     std::string dir = path.substr(0, slash);
     makeParents(dir);
-    ::mkdir(dir.c_str(), 0755);
+    // The registry names the programs a person uses: folders made for it are
+    // the owner's alone (an existing folder is left as it is).
+    ::mkdir(dir.c_str(), 0700);
 }
 
 HRESULT loadFrom(const std::string& path, Tree& out, std::string* error)
