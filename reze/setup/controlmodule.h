@@ -9,8 +9,9 @@
 
 namespace setup {
 
-// The text-effect control module that ships with the program: in the library
-// folder beside the installed program, else the one built in the build tree.
+// The text-effect control module that ships with the program: in the
+// program's private library folder when installed, else the one built in the
+// build tree.
 // Only the files that exist, the installed one first.
 QStringList shippedControlModules();
 

@@ -62,7 +62,8 @@ TEST(InstalledProgram, FirstStartPreparesItsDataRegistersTheControlsAndQuits)
     EXPECT_EQ(contents(data + QStringLiteral("/bvuninst.dlm")), shipped);
     // The installed control module, in the user's own registry.
     const QByteArray registry = contents(home.filePath(QStringLiteral(".local/share/brevalon-com/registry.reg")));
-    EXPECT_TRUE(registry.contains((QStringLiteral("\"") + usr + QStringLiteral("/lib/libkarvo.so\"")).toUtf8()))
+    EXPECT_TRUE(registry.contains(
+        (QStringLiteral("\"") + usr + QStringLiteral("/" INSTALLED_PRIVATE_LIBDIR "/libkarvo.so\"")).toUtf8()))
         << registry.toStdString();
 
     // The title "Brevalon" drawn by the control module, in dark red.
