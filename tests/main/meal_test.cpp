@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 struct DisplayCase {
@@ -276,6 +278,9 @@ protected:
         const auto selected = control<QListWidget>("List2")->selectedItems();
         return selected.isEmpty() ? -1 : control<QListWidget>("List2")->row(selected.front());
     }
+    // Lets the window hear of the file's change. (QTRY_COMPARE would end the
+    // test unseen by GoogleTest when it fails.)
+    bool shownSoon(const std::function<bool()>& shown) const { return QTest::qWaitFor(shown, 20000); }
     QStringList mealFileNames() const
     {
         const QByteArray bytes = fileBytes(QStringLiteral("03062026Breakfast"));
@@ -324,21 +329,24 @@ TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheToolChangesIt)
 {
     select(0); // Apple
     tool({"add", "03062026", "Breakfast", "2", "2"}); // appended in place
-    QTRY_COMPARE(mealNames().size(), 4);
+    ASSERT_TRUE(shownSoon([&] { return mealNames().size() == 4; })) << mealNames().join(", ").toStdString();
     EXPECT_EQ(mealEntries().last().left(9), QStringLiteral(" 2 Banana"));
     EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: 415."));
     EXPECT_EQ(selectedMealRow(), 0);
 
     tool({"remove", "03062026", "Breakfast", "0"}); // the file is written anew
-    QTRY_COMPARE(mealNames(), (QStringList{"Banana", "Cherry", "Banana"}));
+    ASSERT_TRUE(shownSoon([&] { return mealNames() == QStringList{"Banana", "Cherry", "Banana"}; }))
+        << mealNames().join(", ").toStdString();
     EXPECT_EQ(selectedMealRow(), -1); // Apple is gone
 
     tool({"remove", "03062026", "Breakfast", "0"});
     tool({"remove", "03062026", "Breakfast", "0"});
     tool({"remove", "03062026", "Breakfast", "0"}); // empty now
-    QTRY_COMPARE(mealEntries(), QStringList{QStringLiteral("(No foods found)")});
+    ASSERT_TRUE(shownSoon([&] { return mealEntries() == QStringList{"(No foods found)"}; }))
+        << mealNames().join(", ").toStdString();
     tool({"add", "03062026", "Breakfast", "3", "1"}); // a new file
-    QTRY_COMPARE(mealNames(), QStringList{"Cherry"});
+    ASSERT_TRUE(shownSoon([&] { return mealNames() == QStringList{"Cherry"}; }))
+        << mealNames().join(", ").toStdString();
 }
 
 TEST_F(RezeTest, SlotAndDateChoiceShowTheirMeal)

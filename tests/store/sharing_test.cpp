@@ -120,7 +120,7 @@ TEST_F(SharedDirectory, AppendsAtTheSameTimeAllArrive)
     QDeadlineTimer hang(60000);
     while (waitersOn(st.st_ino) < 3 && storetest::readBytes(path()) == before && !hang.hasExpired())
         QThread::msleep(5);
-    EXPECT_EQ(storetest::readBytes(path()), before) << "a tool wrote while the folder was locked";
+    EXPECT_TRUE(storetest::readBytes(path()) == before) << "a tool wrote while the folder was locked";
     EXPECT_EQ(waitersOn(st.st_ino), 3);
     ::close(folder); // lets them go together
 
