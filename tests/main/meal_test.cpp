@@ -293,7 +293,7 @@ protected:
 
 TEST_F(RemoveBesideTheToolTest, RemovesTheEntryThePersonSawWhereverItIsNow)
 {
-    select(1); // Banana
+    select(1);                                      // Banana
     tool({"remove", "03062026", "Breakfast", "0"}); // Apple: Cherry moves up to where Banana was
     ASSERT_EQ(mealNames(), (QStringList{"Apple", "Banana", "Cherry"}));
     click("deletemealitemcmd");
@@ -327,7 +327,7 @@ TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheWindowIsActivated)
 
 TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheToolChangesIt)
 {
-    select(0); // Apple
+    select(0);                                        // Apple
     tool({"add", "03062026", "Breakfast", "2", "2"}); // appended in place
     ASSERT_TRUE(shownSoon([&] { return mealNames().size() == 4; })) << mealNames().join(", ").toStdString();
     EXPECT_EQ(mealEntries().last().left(9), QStringLiteral(" 2 Banana"));
@@ -335,8 +335,9 @@ TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheToolChangesIt)
     EXPECT_EQ(selectedMealRow(), 0);
 
     tool({"remove", "03062026", "Breakfast", "0"}); // the file is written anew
-    ASSERT_TRUE(shownSoon([&] { return mealNames() == QStringList{"Banana", "Cherry", "Banana"}; }))
-        << mealNames().join(", ").toStdString();
+    ASSERT_TRUE(shownSoon([&] {
+        return mealNames() == QStringList{"Banana", "Cherry", "Banana"};
+    })) << mealNames().join(", ").toStdString();
     EXPECT_EQ(selectedMealRow(), -1); // Apple is gone
 
     tool({"remove", "03062026", "Breakfast", "0"});

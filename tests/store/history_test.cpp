@@ -173,7 +173,8 @@ TEST(History, CsvSumsAreUnroundedPlainDecimals)
 {
     QTemporaryDir dir;
     storetest::writeBytes(QDir(dir.path()).filePath("12062026Dinner"),
-                          mealRecord("Dinner", "9.25", ".1", ".001", "2E-5") + mealRecord("Dinner", "0", ".2", "0", "0"));
+                          mealRecord("Dinner", "9.25", ".1", ".001", "2E-5") +
+                              mealRecord("Dinner", "0", ".2", "0", "0"));
     const store::History history = store::buildHistory(dir.path(), {2026, 12, 6}, {2026, 12, 6});
     EXPECT_EQ(history.lines[1], "   Dinner                   009.2   000.3   000.0   .0");
     EXPECT_EQ(store::historyCsv(history), "date,slot,fat,carb,prot,cal\r\n"

@@ -60,15 +60,16 @@ class PlainDecimal : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainDecimal, NeverUsesAnExponent) { EXPECT_EQ(store::plainDecimal(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PlainDecimal,
-    testing::Values(PlainCase{9.25, "9.25"}, PlainCase{0, "0"}, PlainCase{-0.0, "0"}, PlainCase{-3, "-3"},
-                    PlainCase{240, "240"}, PlainCase{0.5, "0.5"}, PlainCase{-0.5, "-0.5"}, PlainCase{0.1 + 0.2, "0.3"},
-                    PlainCase{100.0 / 3, "33.3333333333333"}, PlainCase{0.00001, "0.00001"},
-                    PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
-                    PlainCase{1e21, "1000000000000000000000"}, PlainCase{123456789012345678.0, "123456789012346000"},
-                    PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"},
-                    PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
+INSTANTIATE_TEST_SUITE_P(Values, PlainDecimal,
+                         testing::Values(PlainCase{9.25, "9.25"}, PlainCase{0, "0"}, PlainCase{-0.0, "0"},
+                                         PlainCase{-3, "-3"}, PlainCase{240, "240"}, PlainCase{0.5, "0.5"},
+                                         PlainCase{-0.5, "-0.5"}, PlainCase{0.1 + 0.2, "0.3"},
+                                         PlainCase{100.0 / 3, "33.3333333333333"}, PlainCase{0.00001, "0.00001"},
+                                         PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
+                                         PlainCase{1e21, "1000000000000000000000"},
+                                         PlainCase{123456789012345678.0, "123456789012346000"},
+                                         PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"},
+                                         PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
 
 struct FieldCase {
     double value;
@@ -90,21 +91,22 @@ TEST_P(NumberField, CutsThePlainDecimalOrRefuses)
     EXPECT_EQ(*text, c.text) << c.value << " in " << c.width;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, NumberField,
-    testing::Values(
-        // Tiny values read back as 0, never as the leading digit of an exponent form.
-        FieldCase{0.00001, 5, " .000"}, FieldCase{0.00001, 4, " .00"}, FieldCase{-0.00002, 5, "-.000"},
-        FieldCase{0.00275, 5, " .002"}, FieldCase{1e-300, 5, " .000"},
-        // Cut, never rounded, as numstr's text always was.
-        FieldCase{100.0 / 3, 5, " 33.3"}, FieldCase{100.0 / 3, 4, " 33."}, FieldCase{0.25, 5, " .25"},
-        FieldCase{0, 5, " 0"}, FieldCase{-0.0, 4, " 0"}, FieldCase{999.99, 4, " 999"}, FieldCase{9999, 5, " 9999"},
-        FieldCase{-1234.5, 5, "-1234"}, FieldCase{2000, 5, " 2000"},
-        // The whole-number part does not fit: the cut would store another value.
-        FieldCase{1000, 4, nullptr}, FieldCase{12345, 5, nullptr}, FieldCase{-12345, 5, nullptr},
-        FieldCase{1e15, 5, nullptr}, FieldCase{1e300, 5, nullptr},
-        FieldCase{std::numeric_limits<double>::infinity(), 5, nullptr},
-        FieldCase{std::numeric_limits<double>::quiet_NaN(), 5, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Values, NumberField,
+                         testing::Values(
+                             // Tiny values read back as 0, never as the leading digit of an exponent form.
+                             FieldCase{0.00001, 5, " .000"}, FieldCase{0.00001, 4, " .00"},
+                             FieldCase{-0.00002, 5, "-.000"}, FieldCase{0.00275, 5, " .002"},
+                             FieldCase{1e-300, 5, " .000"},
+                             // Cut, never rounded, as numstr's text always was.
+                             FieldCase{100.0 / 3, 5, " 33.3"}, FieldCase{100.0 / 3, 4, " 33."},
+                             FieldCase{0.25, 5, " .25"}, FieldCase{0, 5, " 0"}, FieldCase{-0.0, 4, " 0"},
+                             FieldCase{999.99, 4, " 999"}, FieldCase{9999, 5, " 9999"}, FieldCase{-1234.5, 5, "-1234"},
+                             FieldCase{2000, 5, " 2000"},
+                             // The whole-number part does not fit: the cut would store another value.
+                             FieldCase{1000, 4, nullptr}, FieldCase{12345, 5, nullptr}, FieldCase{-12345, 5, nullptr},
+                             FieldCase{1e15, 5, nullptr}, FieldCase{1e300, 5, nullptr},
+                             FieldCase{std::numeric_limits<double>::infinity(), 5, nullptr},
+                             FieldCase{std::numeric_limits<double>::quiet_NaN(), 5, nullptr}));
 
 struct ServingsCase {
     double servings;
