@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+
 namespace {
 
 // A box and the label at its left, which also names the box for screen readers.
@@ -33,6 +35,14 @@ QLineEdit* labelledBox(QWidget* parent, const char* labelName, const QString& ca
     label->setBuddy(box);
     box->setAccessibleName(caption.trimmed());
     return box;
+}
+
+// Why a result of the multiply or divide tool was not put into its box.
+QString nutrientTooLarge(const QString& box, double result, int width)
+{
+    return QStringLiteral("The result for %1, %2, does not fit the %3 characters of its box. No box was changed.")
+        .arg(box, QString::fromLatin1(store::plainDecimal(result)))
+        .arg(width);
 }
 
 } // namespace
@@ -158,10 +168,23 @@ void dietadd::fillfields()
 
 void dietadd::field_change() { changed_ = 1; }
 
-void dietadd::scaleNutrients(double factor)
+bool dietadd::scaleNutrients(double factor)
 {
-    for (QLineEdit* box : {fattxt, carbtxt, protxt, caltxt})
-        box->setText(store::numstr(store::numval(box->text()) * factor));
+    const std::array boxes{fattxt, carbtxt, protxt, caltxt};
+    std::array<QString, boxes.size()> results;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const double result = store::numval(boxes[i]->text()) * factor;
+        const auto text = store::numberFieldText(result, static_cast<std::size_t>(boxes[i]->maxLength()));
+        if (!text) {
+            dialogs_.message({.text = nutrientTooLarge(boxes[i]->accessibleName(), result, boxes[i]->maxLength()),
+                              .icon = ui::Icon::Warning});
+            return false;
+        }
+        results[i] = QString::fromLatin1(*text);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(results[i]);
+    return true;
 }
 
 void dietadd::gocmd_click()
@@ -198,9 +221,8 @@ void dietadd::useTool(QLineEdit* tool, const QString& question, double factor)
 {
     const ui::Answer answer =
         dialogs_.message({.text = question, .title = QStringLiteral("Confirm"), .buttons = ui::Buttons::YesNo});
-    if (answer != ui::Answer::Yes)
+    if (answer != ui::Answer::Yes || !scaleNutrients(factor))
         return;
-    scaleNutrients(factor);
     // The user describes the new serving next.
     tool->clear();
     servingtxt->setFocus();

@@ -41,8 +41,9 @@ private:
     void blankfields();
     void fillfields();
     void field_change();
-    // Multiplies the four nutrient boxes by `factor`, each cut to its box.
-    void scaleNutrients(double factor);
+    // Multiplies the four nutrient boxes by `factor`, each cut to its box;
+    // changes no box, and says why, when a result does not fit its box.
+    bool scaleNutrients(double factor);
     // Multiplies the nutrients by `factor` once the user agrees to `question`,
     // then empties the tool's box `tool`.
     void useTool(QLineEdit* tool, const QString& question, double factor);

@@ -6,6 +6,7 @@
 #include "dietrept.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
+#include "mealwatch.h"
 #include "pictures.h"
 #include "placement.h"
 #include "website.h"
@@ -78,6 +79,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFont(namedFont("MS Sans Serif", 8.25));
     setFixedSize(px(11640), px(7860));
     buildControls();
+    mealWatch_ = std::make_unique<MealFileWatch>([this] { showMealAfresh(); });
 }
 
 Reze::~Reze() = default;
@@ -143,6 +145,7 @@ void Reze::form_activate()
     dm_.importopen = 0;
     selectFood(dm_.listpos);
     dm_.listpos = 0;
+    showMealAfresh();
 }
 
 // The window counts as activated when it is first shown and when it is in
@@ -160,6 +163,7 @@ void Reze::changeEvent(QEvent* event)
         form_activate();
     } else if (cameToFront && dm_.ready) {
         noticeChangedFoods();
+        showMealAfresh();
     }
 }
 
@@ -205,6 +209,7 @@ int Reze::mealSlot() const { return std::max(0, Combo1->currentIndex()); }
 void Reze::makelist2()
 {
     dm_.mealShown = {mealDate(), mealSlot()};
+    mealWatch_->watch(dm_.meals.mealPath(dm_.mealShown));
     List2->clear();
     LED1->hide();
     LED2->hide();
@@ -224,7 +229,20 @@ void Reze::makelist2()
         fitCaption(total);
     LED2->setVisible(shown.led2);
     LED1->setVisible(shown.led1);
-    mealShownEmpty_ = meal.records.empty();
+    mealShownRecords_ = meal.records;
+}
+
+void Reze::showMealAfresh()
+{
+    if (!dm_.ready)
+        return;
+    const QList<QListWidgetItem*> selected = List2->selectedItems();
+    const int row = selected.isEmpty() ? -1 : List2->row(selected.front());
+    const bool wasEntry = row >= 0 && row < static_cast<int>(mealShownRecords_.size());
+    const store::MealRecord entry = wasEntry ? mealShownRecords_[static_cast<std::size_t>(row)] : store::MealRecord();
+    makelist2();
+    if (wasEntry)
+        List2->setCurrentRow(store::nearestEntry(mealShownRecords_, row, entry));
 }
 
 void Reze::Combo1_click()
@@ -280,14 +298,16 @@ void Reze::deletemealitemcmd_click()
     }
     const int position = List2->row(selected.front());
     // The line of an empty meal names no entry: nothing to remove.
-    if (mealShownEmpty_)
+    if (position < 0 || position >= static_cast<int>(mealShownRecords_.size()))
         return;
     dm_.mealShown = {mealDate(), mealSlot()};
-    if (store::Status removed = dm_.meals.remove(dm_.mealShown, position); !removed.ok()) {
-        dialogs_.message({.text = removed.message()});
-        return;
-    }
+    // Another program may have changed the meal since it was shown: the entry
+    // removed is the one the person saw, wherever it is now.
+    const store::MealRecord seen = mealShownRecords_[static_cast<std::size_t>(position)];
+    const store::Status removed = dm_.meals.remove(dm_.mealShown, position, &seen);
     makelist2();
+    if (!removed.ok())
+        dialogs_.message({.text = removed.message()});
 }
 
 void Reze::searchtxt_change()
@@ -461,7 +481,11 @@ void Reze::saveasfoodcmd_click()
                           .icon = ui::Icon::Warning});
         return;
     }
-    if (store::Status saved = dm_.foods.appendFood(store::mealAsFood(meal.totals, name, *servings)); !saved.ok()) {
+    store::FoodRecord food;
+    store::Status saved = store::mealAsFood(meal.totals, name, *servings, food);
+    if (saved.ok())
+        saved = dm_.foods.appendFood(food);
+    if (!saved.ok()) {
         dialogs_.message({.text = saved.message(), .icon = ui::Icon::Warning});
         return;
     }

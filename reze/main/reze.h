@@ -4,9 +4,12 @@
 // the control's name); each handler is named after its control and event.
 #pragma once
 
+#include "store/records.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +23,7 @@ class FoodListModel;
 namespace store {
 class Status;
 }
+class MealFileWatch;
 class dietadd;
 class dietrept;
 class dietfix;
@@ -72,6 +76,9 @@ private:
     // Reads reze.dat again when another program changed it, and then shows
     // the foods as they are now, keeping the current food when it is there.
     void noticeChangedFoods();
+    // Reads the meal on show again, as another program may have changed it;
+    // the selected entry stays selected when it is still there.
+    void showMealAfresh();
     void openEditor();
     QDate mealDate() const;
     int mealSlot() const;
@@ -103,7 +110,10 @@ private:
     ui::Dialogs& dialogs_;
     const ui::Clock& clock_;
     FoodListModel* foodModel_ = nullptr;
-    bool mealShownEmpty_ = true;
+    // The entries of the meal list as they were read: a removal names the
+    // entry the person selected by these bytes.
+    std::vector<store::MealRecord> mealShownRecords_;
+    std::unique_ptr<MealFileWatch> mealWatch_;
     bool activatePending_ = true;
 
     QListView* List1 = nullptr;

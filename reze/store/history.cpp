@@ -2,6 +2,7 @@
 
 #include "store/fields.h"
 #include "store/mealslots.h"
+#include "store/numtext.h"
 #include "store/patterns.h"
 
 #include <QLocale>
@@ -110,7 +111,7 @@ QString historyCsv(const History& history)
             slot.chop(1);
         csv += s.date.toString(Qt::ISODate) + QLatin1Char(',') + csvField(slot);
         for (double sum : {s.sums.fat, s.sums.carb, s.sums.prot, s.sums.cal})
-            csv += QLatin1Char(',') + QString::number(sum, 'f', 1);
+            csv += QLatin1Char(',') + QString::fromLatin1(plainDecimal(sum));
         csv += end;
     }
     return csv;

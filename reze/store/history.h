@@ -66,8 +66,9 @@ QDate historyBoxDate(const QString& text);
 QStringList printedHistory(const QStringList& lines, const QString& webAddress);
 
 // "date,slot,fat,carb,prot,cal" and one row per day and slot with entries:
-// ISO date, slot field without trailing spaces, sums with one decimal. Rows
-// end in CR LF; a field with a comma, quote or line end is quoted.
+// ISO date, slot field without trailing spaces, the sums unrounded as plain
+// decimals (see plainDecimal()). Rows end in CR LF; a field with a comma,
+// quote or line end is quoted.
 QString historyCsv(const History& history);
 
 // One message naming the meal files that could not be read; empty when none.

@@ -20,16 +20,32 @@ QString servingsProvidedRefusal(QStringView answer)
         .arg(answer.trimmed());
 }
 
-FoodRecord mealAsFood(const MealTotals& totals, QStringView name, double servings)
+Status mealAsFood(const MealTotals& totals, QStringView name, double servings, FoodRecord& food)
 {
-    FoodRecord food;
-    setField(food.name, name);
-    setFieldBytes(food.fat, numstrBytes(totals.fat / servings));
-    setFieldBytes(food.carb, numstrBytes(totals.carb / servings));
-    setFieldBytes(food.prot, numstrBytes(totals.prot / servings));
-    setFieldBytes(food.cal, numstrBytes(totals.cal / servings));
-    setField(food.serving, u"1 serving");
-    return food;
+    FoodRecord made;
+    setField(made.name, name);
+    const struct {
+        const char* what;
+        double total;
+        Field<kNutrientWidth>& field;
+    } nutrients[] = {{"fat", totals.fat, made.fat},
+                     {"carbohydrate", totals.carb, made.carb},
+                     {"protein", totals.prot, made.prot},
+                     {"calorie count", totals.cal, made.cal}};
+    for (const auto& nutrient : nutrients) {
+        const double perServing = nutrient.total / servings;
+        const std::optional<std::string> text = numberFieldText(perServing, kNutrientWidth);
+        if (!text) {
+            return Status::refused(QStringLiteral("One serving's %1 (%2) does not fit the %3 characters of its field; "
+                                                  "nothing was saved. Enter a larger number of servings.")
+                                       .arg(QLatin1String(nutrient.what), QString::fromLatin1(plainDecimal(perServing)))
+                                       .arg(kNutrientWidth));
+        }
+        setFieldBytes(nutrient.field, *text);
+    }
+    setField(made.serving, u"1 serving");
+    food = made;
+    return Status::done();
 }
 
 } // namespace store

@@ -4,6 +4,7 @@
 
 #include "store/mealstore.h"
 #include "store/records.h"
+#include "store/status.h"
 
 #include <QStringView>
 #include <optional>
@@ -15,8 +16,10 @@ namespace store {
 std::optional<double> servingsProvided(QStringView answer);
 
 // `name` as typed (not trimmed), each total divided by `servings` as its
-// numstr text cut to 5 characters (never rounded), serving "1 serving".
-FoodRecord mealAsFood(const MealTotals& totals, QStringView name, double servings);
+// numstr text in plain decimal form cut to 5 characters (never rounded),
+// serving "1 serving". Refused, with `food` unchanged, when a nutrient's
+// whole-number part does not fit its field (see numberFieldText()).
+Status mealAsFood(const MealTotals& totals, QStringView name, double servings, FoodRecord& food);
 
 // The message that refuses a servings answer.
 QString servingsProvidedRefusal(QStringView answer);

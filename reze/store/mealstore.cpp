@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace store {
 
 std::optional<double> MealTotals::fatShare() const
@@ -82,7 +84,23 @@ Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView se
     return appendRecord(path, {bytes.data(), bytes.size()});
 }
 
-Status MealStore::remove(const MealId& meal, int position)
+int nearestEntry(const std::vector<MealRecord>& records, int position, const MealRecord& expected)
+{
+    const auto count = static_cast<long long>(records.size());
+    const auto holds = [&](long long entry) {
+        return entry >= 0 && entry < count && records[static_cast<std::size_t>(entry)] == expected;
+    };
+    const long long reach = std::max<long long>(position, count);
+    for (long long distance = 0; distance <= reach; ++distance) {
+        if (holds(position - distance))
+            return static_cast<int>(position - distance);
+        if (holds(position + distance))
+            return static_cast<int>(position + distance);
+    }
+    return -1;
+}
+
+Status MealStore::remove(const MealId& meal, int position, const MealRecord* expected)
 {
     const QString path = mealPath(meal);
     const DirectoryLock lock(directory_);
@@ -96,6 +114,17 @@ Status MealStore::remove(const MealId& meal, int position)
     std::string bytes;
     if (Status read = readWholeFile(path, bytes); !read.ok())
         return read;
+    if (expected) {
+        std::vector<MealRecord> records;
+        for (std::size_t at = 0; at + kMealRecordSize <= bytes.size(); at += kMealRecordSize)
+            records.push_back(mealRecordFromBytes(bytes.data() + at));
+        position = nearestEntry(records, position, *expected);
+        if (position < 0) {
+            return Status::refused(QStringLiteral("%1 was removed or changed by another program meanwhile; "
+                                                  "nothing was removed.")
+                                       .arg(fieldValue(expected->name).trimmed()));
+        }
+    }
     const std::size_t count = bytes.size() / kMealRecordSize;
     if (position < 0 || static_cast<std::size_t>(position) >= count)
         return Status::refused(QStringLiteral("The meal has no entry at position %1.").arg(position));

@@ -47,6 +47,11 @@ struct MealId {
     bool operator==(const MealId&) const = default;
 };
 
+// The entry of `records` that holds exactly `expected`: `position` when it
+// does, else the nearest such entry (the earlier one of two as near); -1
+// when none does.
+int nearestEntry(const std::vector<MealRecord>& records, int position, const MealRecord& expected);
+
 class MealStore {
 public:
     // Meal files live in `directory`.
@@ -67,7 +72,13 @@ public:
 
     // Removes the entry at `position` (from 0). A file of length 0 is deleted
     // and the removal refused; so is a position that names no entry.
-    Status remove(const MealId& meal, int position);
+    //
+    // With `expected`, the entry removed is the one that holds those bytes in
+    // the file as it is now: at `position` when it is still there, else the
+    // nearest such entry (another program may have removed or added entries
+    // before it). When no entry holds them any more, the removal is refused
+    // and nothing changes.
+    Status remove(const MealId& meal, int position, const MealRecord* expected = nullptr);
 
 private:
     QString directory_;

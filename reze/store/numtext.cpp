@@ -1,5 +1,6 @@
 #include "store/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -133,6 +134,52 @@ std::string numstrBytes(double value)
 }
 
 QString numstr(double value) { return QString::fromLatin1(numstrBytes(value)); }
+
+std::string plainDecimal(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    if (value == 0)
+        return "0";
+    // The 15 significant digits numstr keeps, then the point put in place.
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer)); // "d.ddddddddddddddde+XX"
+    const std::size_t e = text.find('e');
+    std::string digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+
+    std::string plain;
+    const auto wholeDigits = static_cast<std::ptrdiff_t>(exponent) + 1;
+    if (wholeDigits <= 0)
+        plain = "0." + std::string(static_cast<std::size_t>(-wholeDigits), '0') + digits;
+    else if (static_cast<std::size_t>(wholeDigits) >= digits.size())
+        plain = digits + std::string(static_cast<std::size_t>(wholeDigits) - digits.size(), '0');
+    else
+        plain = digits.substr(0, static_cast<std::size_t>(wholeDigits)) + '.' +
+                digits.substr(static_cast<std::size_t>(wholeDigits));
+    return value < 0 ? '-' + plain : plain;
+}
+
+std::optional<std::string> numberFieldText(double value, std::size_t width)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    std::string text = plainDecimal(std::fabs(value));
+    if (text.starts_with("0."))
+        text.erase(0, 1); // numstr writes no zero before the point
+    text.insert(text.begin(), value < 0 ? '-' : ' ');
+    if (text.find('.') > width && text.size() > width)
+        return std::nullopt;
+    text.resize(std::min(text.size(), width));
+    return text;
+}
 
 std::optional<double> parseNumberAnswer(QStringView text)
 {

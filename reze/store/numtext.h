@@ -26,6 +26,20 @@ double numval(QStringView text);
 std::string numstrBytes(double value);
 QString numstr(double value);
 
+// A number as a plain decimal: '-' for negatives, up to 15 significant
+// digits, never an exponent, a leading zero before the point, no trailing
+// zeros and no point for whole numbers ("9.25", "0.00001", "-3",
+// "1000000000000000000000"). "inf", "-inf" and "nan" for what is no number.
+// The form the CSV files and the trends write.
+std::string plainDecimal(double value);
+
+// The numstr text of `value` for a number field or box `width` characters
+// wide: written in plain decimal form (" .00001", never " 1E-05"), then cut to
+// the width, never rounded. Nothing when the sign position and the whole-number
+// digits alone need more than `width` characters, or the value is no number:
+// the cut would store another value.
+std::optional<std::string> numberFieldText(double value, std::size_t width);
+
 // A number typed by the user (a servings answer, a multiplier): the whole
 // text, spaces around it allowed, must be one decimal number with an optional
 // exponent. Anything else gives nothing.

@@ -224,7 +224,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Scaling{"10", "10", "100", "100", "divtxt", "3", {" 3.3", " 3.33", " 33.", " 33.3"}},
                     Scaling{"10", "20", "5", "150", "multtxt", "x", {" 0", " 0", " 0", " 0"}},
                     Scaling{"", "", "", "", "multtxt", "2", {" 0", " 0", " 0", " 0"}},
-                    Scaling{"-3", "1e3", "2", "abc", "multtxt", " 2 ", {"-6", " 2000", " 4", " 0"}}));
+                    Scaling{"-3", "1e3", "2", "abc", "multtxt", " 2 ", {"-6", " 2000", " 4", " 0"}},
+                    // Tiny results in plain decimal form, cut: they read back as 0.
+                    Scaling{"1", "1", "1", "1", "divtxt", "100000", {" .00", " .000", " .00", " .000"}},
+                    Scaling{"1", "9999", "1", "5", "multtxt", ".00001", {" .00", " .099", " .00", " .000"}}));
+
+// A result whose whole-number part does not fit its box would be cut to
+// another value (1000 to " 100", 1E+15 to " 1E+1"): no box changes.
+TEST_F(EditorTest, AResultThatDoesNotFitItsBoxChangesNoBox)
+{
+    trigger("addcmd");
+    typeFood(QStringLiteral("Test"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("5"),
+             QStringLiteral("150"), QStringLiteral("1 cup"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"100", "The result for Fat (g), 1000, does not fit the 4 characters of its box. No box was changed."},
+        {"1e13", "The result for Fat (g), 100000000000000, does not fit the 4 characters of its box. No box was "
+                 "changed."}};
+    for (const auto& [by, message] : cases) {
+        type("multtxt", QString::fromLatin1(by));
+        dialogs.answerNext(ui::Answer::Yes);
+        trigger("gocmd", "dietadd");
+        EXPECT_EQ(lastBox().text, QString::fromLatin1(message));
+        EXPECT_EQ(lastBox().icon, ui::Icon::Warning);
+        EXPECT_EQ(nutrients(), (QStringList{"10", "20", "5", "150"}));
+        EXPECT_EQ(box("multtxt")->text(), QString::fromLatin1(by));
+    }
+
+    // Calories alone: a large product never shows as " 1E+1".
+    type("fattxt", QStringLiteral("0"));
+    type("carbtxt", QStringLiteral("0"));
+    type("protxt", QStringLiteral("0"));
+    type("caltxt", QStringLiteral("10"));
+    type("divtxt", QStringLiteral("1e-14"));
+    dialogs.answerNext(ui::Answer::Yes);
+    trigger("go2cmd", "dietadd");
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("The result for Calories, 1000000000000000, ")))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(nutrients(), (QStringList{"0", "0", "0", "10"}));
+}
 
 TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
 {

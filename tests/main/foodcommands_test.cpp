@@ -148,6 +148,28 @@ TEST_F(SaveAsFoodTest, ThirdsAreCutNotRounded)
     EXPECT_EQ(foodBytes(3), recordBytes({"  Spaced ", " 8.33", " 17.6", " 1", " 91.6", "1 serving"}));
 }
 
+// Per serving, values are written in plain decimal form before the cut: a
+// tiny one reads back as 0, never as the leading digits of an exponent form.
+TEST_F(SaveAsFoodTest, TinyValuesAreWrittenAsPlainDecimalsAndHugeOnesRefused)
+{
+    dialogs.typeNext(QStringLiteral("Crumb"));
+    dialogs.typeNext(QStringLiteral("100000"));
+    trigger("saveasfoodcmd");
+    EXPECT_EQ(foodBytes(3), recordBytes({"Crumb", " .000", " .000", " .000", " .002", "1 serving"}));
+
+    // 25 g of fat over a ten-thousandth of a serving: 250000 g.
+    const QByteArray before = fileBytes(QStringLiteral("reze.dat"));
+    dialogs.clear();
+    dialogs.typeNext(QStringLiteral("Feast"));
+    dialogs.typeNext(QStringLiteral(".0001"));
+    trigger("saveasfoodcmd");
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("One serving's fat (250000) does not fit the 5 characters of its field; "
+                                             "nothing was saved. Enter a larger number of servings."));
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), before);
+    EXPECT_EQ(state->foods.foodcount(), 3);
+}
+
 TEST_F(SaveAsFoodTest, CancelledNameOrRefusedServingsWriteNothing)
 {
     const QByteArray before = fileBytes(QStringLiteral("reze.dat"));

@@ -8,7 +8,11 @@
 #include "ui/monthcalendar.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QScrollBar>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -255,6 +259,95 @@ TEST_F(RemoveTest, RemovingWithNothingSelectedSaysSo)
     EXPECT_EQ(lastBox().text, QStringLiteral("No item selected!"));
     EXPECT_EQ(lastBox().title, QStringLiteral("reze"));
     EXPECT_EQ(mealNames().size(), 3);
+}
+
+// The data tool changes the meal beside the window. Waiting for it dispatches
+// no events, so the window still shows the meal as it was before.
+class RemoveBesideTheToolTest : public RemoveTest {
+protected:
+    void tool(const QStringList& args)
+    {
+        QProcess process;
+        process.start(QStringLiteral(BREVALON_DATA_TOOL), QStringList{"-C", dir.path()} + args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+    void select(int row) const { control<QListWidget>("List2")->setCurrentRow(row); }
+    int selectedMealRow() const
+    {
+        const auto selected = control<QListWidget>("List2")->selectedItems();
+        return selected.isEmpty() ? -1 : control<QListWidget>("List2")->row(selected.front());
+    }
+    // Lets the window hear of the file's change. (QTRY_COMPARE would end the
+    // test unseen by GoogleTest when it fails.)
+    bool shownSoon(const std::function<bool()>& shown) const { return QTest::qWaitFor(shown, 20000); }
+    QStringList mealFileNames() const
+    {
+        const QByteArray bytes = fileBytes(QStringLiteral("03062026Breakfast"));
+        QStringList names;
+        for (int at = 0; at + 208 <= bytes.size(); at += 208)
+            names << QString::fromLatin1(bytes.mid(at + 20, 65)).trimmed();
+        return names;
+    }
+};
+
+TEST_F(RemoveBesideTheToolTest, RemovesTheEntryThePersonSawWhereverItIsNow)
+{
+    select(1);                                      // Banana
+    tool({"remove", "03062026", "Breakfast", "0"}); // Apple: Cherry moves up to where Banana was
+    ASSERT_EQ(mealNames(), (QStringList{"Apple", "Banana", "Cherry"}));
+    click("deletemealitemcmd");
+    EXPECT_EQ(mealFileNames(), QStringList{"Cherry"});
+    EXPECT_EQ(mealNames(), QStringList{"Cherry"});
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(RemoveBesideTheToolTest, AnEntryNoLongerThereIsNotRemovedAndTheMealIsShownAfresh)
+{
+    select(1); // Banana
+    tool({"remove", "03062026", "Breakfast", "1"});
+    const QByteArray before = fileBytes(QStringLiteral("03062026Breakfast"));
+    click("deletemealitemcmd");
+    EXPECT_EQ(fileBytes(QStringLiteral("03062026Breakfast")), before);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(lastBox().text,
+              QStringLiteral("Banana was removed or changed by another program meanwhile; nothing was removed."));
+    EXPECT_EQ(mealNames(), (QStringList{"Apple", "Cherry"}));
+    EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: 100."));
+}
+
+TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheWindowIsActivated)
+{
+    select(2); // Cherry
+    tool({"remove", "03062026", "Breakfast", "0"});
+    window->form_activate(); // before the file watch has been heard
+    EXPECT_EQ(mealNames(), (QStringList{"Banana", "Cherry"}));
+    EXPECT_EQ(selectedMealRow(), 1); // still Cherry
+}
+
+TEST_F(RemoveBesideTheToolTest, TheMealIsReadAgainWhenTheToolChangesIt)
+{
+    select(0);                                        // Apple
+    tool({"add", "03062026", "Breakfast", "2", "2"}); // appended in place
+    ASSERT_TRUE(shownSoon([&] { return mealNames().size() == 4; })) << mealNames().join(", ").toStdString();
+    EXPECT_EQ(mealEntries().last().left(9), QStringLiteral(" 2 Banana"));
+    EXPECT_EQ(caption("callbl"), QStringLiteral("Cal: 415."));
+    EXPECT_EQ(selectedMealRow(), 0);
+
+    tool({"remove", "03062026", "Breakfast", "0"}); // the file is written anew
+    ASSERT_TRUE(shownSoon([&] {
+        return mealNames() == QStringList{"Banana", "Cherry", "Banana"};
+    })) << mealNames().join(", ").toStdString();
+    EXPECT_EQ(selectedMealRow(), -1); // Apple is gone
+
+    tool({"remove", "03062026", "Breakfast", "0"});
+    tool({"remove", "03062026", "Breakfast", "0"});
+    tool({"remove", "03062026", "Breakfast", "0"}); // empty now
+    ASSERT_TRUE(shownSoon([&] { return mealEntries() == QStringList{"(No foods found)"}; }))
+        << mealNames().join(", ").toStdString();
+    tool({"add", "03062026", "Breakfast", "3", "1"}); // a new file
+    ASSERT_TRUE(shownSoon([&] { return mealNames() == QStringList{"Cherry"}; }))
+        << mealNames().join(", ").toStdString();
 }
 
 TEST_F(RezeTest, SlotAndDateChoiceShowTheirMeal)

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -249,6 +250,31 @@ TEST_F(FoodDatabaseTest, AppendGoesOverAPartialRecord)
 }
 
 // The list is ordered by the whole entry: a name, then its serving.
+// Another program changes a record in place, size unchanged, within the file
+// system's time resolution: only the record read back from the disk tells.
+TEST_F(FoodDatabaseTest, AnEditOfARecordChangedUnseenOnDiskIsRefused)
+{
+    openWith({"Apple", "Bread", "Cheese"});
+    const store::FoodRecord bread = db.readFood(2);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(120));
+        ASSERT_EQ(file.write(storetest::bytesOf(food("Brioche"))), 120);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path()).constData(), times, 0), 0);
+    ASSERT_FALSE(db.refresh()); // the change does not show in size or time
+
+    const store::Status written = db.writeFood(2, food("Bread", "9"), &bread);
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.message().contains("changed or deleted by another program")) << written.message().toStdString();
+    EXPECT_EQ(storetest::readBytes(path()).mid(120, 120), storetest::bytesOf(food("Brioche")));
+    EXPECT_EQ(store::fieldValue(db.readFood(2).name).trimmed(), "Brioche");
+}
+
 TEST_F(FoodDatabaseTest, SameNameListsByServing)
 {
     storetest::writeBytes(path(), storetest::bytesOf(food("Milk", "1", "1", "1", "1", "2 cups")) +

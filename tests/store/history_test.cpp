@@ -163,8 +163,22 @@ TEST(History, CsvRowsPerDayAndSlotWithQuotingWhereNeeded)
 
     const QString csv = store::historyCsv(store::buildHistory(dir.path(), {2026, 12, 6}, {2026, 12, 7}));
     EXPECT_EQ(csv, "date,slot,fat,carb,prot,cal\r\n"
-                   "2026-12-06,Breakfast,7.0,40.0,8.0,240.0\r\n"
-                   "2026-12-07,\"Lunch,\"\"2\"\"\",0.5,1.0,1.5,2.0\r\n");
+                   "2026-12-06,Breakfast,7,40,8,240\r\n"
+                   "2026-12-07,\"Lunch,\"\"2\"\"\",0.5,1,1.5,2\r\n");
+}
+
+// The report rounds its sums for display; the CSV keeps them as they are, so
+// that a program reading it adds up what the meal files hold.
+TEST(History, CsvSumsAreUnroundedPlainDecimals)
+{
+    QTemporaryDir dir;
+    storetest::writeBytes(QDir(dir.path()).filePath("12062026Dinner"),
+                          mealRecord("Dinner", "9.25", ".1", ".001", "2E-5") +
+                              mealRecord("Dinner", "0", ".2", "0", "0"));
+    const store::History history = store::buildHistory(dir.path(), {2026, 12, 6}, {2026, 12, 6});
+    EXPECT_EQ(history.lines[1], "   Dinner                   009.2   000.3   000.0   .0");
+    EXPECT_EQ(store::historyCsv(history), "date,slot,fat,carb,prot,cal\r\n"
+                                          "2026-12-06,Dinner,9.25,0.3,0.001,0.00002\r\n");
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST_F(HistoryTool, CsvHasAHeaderAndOneRowPerDayAndSlot)
     const storetest::ToolRun r = run({"12062026", "12072026", "--csv"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "date,slot,fat,carb,prot,cal\r\n"
-                     "2026-12-06,Breakfast,7.0,40.0,8.0,240.0\r\n"
-                     "2026-12-06,Lunch,12.2,30.0,25.5,350.0\r\n"
-                     "2026-12-07,Snack3,1.5,3.0,0.0,21.0\r\n");
+                     "2026-12-06,Breakfast,7,40,8,240\r\n"
+                     "2026-12-06,Lunch,12.2,30,25.5,350\r\n"
+                     "2026-12-07,Snack3,1.5,3,0,21\r\n");
 }
 
 TEST_F(HistoryTool, AMealFileThatCannotBeReadIsNamedAndTheRestListed)

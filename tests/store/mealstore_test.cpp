@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -138,6 +142,95 @@ TEST_F(MealStoreTest, PartialRecordIsNeverReadNorDestroyed)
     EXPECT_EQ(storetest::readBytes(file()), bytes);
     ASSERT_TRUE(meals.remove(dinner, 0).ok());
     EXPECT_EQ(storetest::readBytes(file()), bytes.mid(208));
+}
+
+// A crash or a full disk can leave part of a record at the end: the next
+// entry takes its place, so that no garbage entry is ever counted.
+TEST_F(MealStoreTest, AnAddLandsOverATrailingPartialRecord)
+{
+    ASSERT_TRUE(meals.add(dinner, bread, u"1").ok());
+    ASSERT_TRUE(meals.add(dinner, bread, u"2").ok());
+    const QByteArray whole = storetest::readBytes(file());
+    storetest::writeBytes(file(), whole + QByteArray(84, 'z'));
+
+    const store::FoodRecord jam = food("Jam", "0", "13", "0", "50");
+    ASSERT_TRUE(meals.add(dinner, jam, u"3").ok());
+    const QByteArray bytes = storetest::readBytes(file());
+    ASSERT_EQ(bytes.size(), 3 * 208);
+    EXPECT_EQ(bytes.left(416), whole);
+    EXPECT_EQ(bytes.mid(416 + 20, 65), storetest::bytesOf(jam).left(65));
+    EXPECT_EQ(load().totals.cal, 120 * 3 + 50 * 3);
+}
+
+// The data tool and the window may add to one meal at once: an add waits for
+// the directory lock that another process holds, and writes after it is let go.
+TEST_F(MealStoreTest, AnAddWaitsForTheLockAnotherProcessHolds)
+{
+    QProcess holder;
+    holder.start("flock", {"--exclusive", dir.path(), "sh", "-c", "echo locked; read line"});
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine(), "locked\n");
+
+    auto added = std::async(std::launch::async, [&] { return meals.add(dinner, bread, u"1"); });
+    EXPECT_EQ(added.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the add did not wait for the lock";
+    EXPECT_FALSE(QFile::exists(file()));
+
+    holder.closeWriteChannel(); // the holder ends, and the lock with it
+    EXPECT_TRUE(added.get().ok());
+    EXPECT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(storetest::readBytes(file()).size(), 208);
+}
+
+// Another program removed or added entries since the meal was shown: the
+// removal takes the entry that holds the bytes the person saw.
+TEST_F(MealStoreTest, ARemovalNamedByItsBytesFindsTheEntryWhereItIsNow)
+{
+    const store::FoodRecord foods[] = {food("Apple"), food("Banana"), food("Cherry"), food("Date")};
+    for (const store::FoodRecord& f : foods)
+        ASSERT_TRUE(meals.add(dinner, f, u"1").ok());
+    const std::vector<store::MealRecord> shown = load().records;
+    const auto names = [&] {
+        QStringList list;
+        for (const store::MealRecord& r : load().records)
+            list << store::fieldValue(r.name).trimmed();
+        return list;
+    };
+
+    // Still at its place.
+    ASSERT_TRUE(meals.remove(dinner, 3, &shown[3]).ok());
+    EXPECT_EQ(names(), (QStringList{"Apple", "Banana", "Cherry"}));
+    // Apple went meanwhile: Cherry, shown third, is second now.
+    ASSERT_TRUE(meals.remove(dinner, 0).ok());
+    ASSERT_TRUE(meals.remove(dinner, 2, &shown[2]).ok());
+    EXPECT_EQ(names(), QStringList{"Banana"});
+    // An entry added before it moves it on.
+    ASSERT_TRUE(meals.add(dinner, foods[0], u"1").ok());
+    storetest::writeBytes(file(), storetest::readBytes(file()).right(208) + storetest::readBytes(file()).left(208));
+    ASSERT_EQ(names(), (QStringList{"Apple", "Banana"}));
+    ASSERT_TRUE(meals.remove(dinner, 0, &shown[1]).ok());
+    EXPECT_EQ(names(), QStringList{"Apple"});
+
+    // Gone, or changed: nothing is removed, and the message names the food.
+    const QByteArray before = storetest::readBytes(file());
+    const store::Status refused = meals.remove(dinner, 0, &shown[1]);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains("Banana")) << refused.message().toStdString();
+    EXPECT_EQ(storetest::readBytes(file()), before);
+}
+
+TEST(MealStore, TheNearestEntryThatHoldsTheBytes)
+{
+    store::MealRecord a, b;
+    a.name.fill('a');
+    b.name.fill('b');
+    const std::vector<store::MealRecord> records{b, a, b, b, a};
+    EXPECT_EQ(store::nearestEntry(records, 2, b), 2);
+    EXPECT_EQ(store::nearestEntry(records, 1, b), 0); // the earlier one of two as near
+    EXPECT_EQ(store::nearestEntry(records, 3, a), 4);
+    EXPECT_EQ(store::nearestEntry(records, 9, a), 4);
+    EXPECT_EQ(store::nearestEntry({b, b}, 0, a), -1);
+    EXPECT_EQ(store::nearestEntry({}, 0, a), -1);
 }
 
 TEST_F(MealStoreTest, BlankServingsCountZero)

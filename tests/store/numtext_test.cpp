@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -29,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, Numval,
                                          NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0}, NumvalCase{"-", 0},
                                          NumvalCase{".", 0}, NumvalCase{"1E999", 0},
                                          NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1},
-                                         NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3}));
+                                         NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3},
+                                         // Digits beyond the radix end the number.
+                                         NumvalCase{"&O18", 1}, NumvalCase{"&O8", 0}, NumvalCase{"&o777", 511},
+                                         NumvalCase{"&HFG", 15}, NumvalCase{"&O19", 1}));
 
 struct NumstrCase {
     double value;
@@ -46,6 +50,63 @@ INSTANTIATE_TEST_SUITE_P(Values, Numstr,
                                          NumstrCase{0, " 0"}, NumstrCase{-0.5, "-.5"}, NumstrCase{0.1 + 0.2, " .3"},
                                          NumstrCase{123456789012345.0, " 123456789012345"}, NumstrCase{1e15, " 1E+15"},
                                          NumstrCase{0.00001, " 1E-05"}, NumstrCase{12.0 * 9, " 108"}));
+
+struct PlainCase {
+    double value;
+    const char* text;
+};
+
+class PlainDecimal : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainDecimal, NeverUsesAnExponent) { EXPECT_EQ(store::plainDecimal(GetParam().value), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Values, PlainDecimal,
+                         testing::Values(PlainCase{9.25, "9.25"}, PlainCase{0, "0"}, PlainCase{-0.0, "0"},
+                                         PlainCase{-3, "-3"}, PlainCase{240, "240"}, PlainCase{0.5, "0.5"},
+                                         PlainCase{-0.5, "-0.5"}, PlainCase{0.1 + 0.2, "0.3"},
+                                         PlainCase{100.0 / 3, "33.3333333333333"}, PlainCase{0.00001, "0.00001"},
+                                         PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
+                                         PlainCase{1e21, "1000000000000000000000"},
+                                         PlainCase{123456789012345678.0, "123456789012346000"},
+                                         PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"},
+                                         PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
+
+struct FieldCase {
+    double value;
+    std::size_t width;
+    const char* text; // nullptr: refused
+};
+
+class NumberField : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(NumberField, CutsThePlainDecimalOrRefuses)
+{
+    const FieldCase& c = GetParam();
+    const auto text = store::numberFieldText(c.value, c.width);
+    if (!c.text) {
+        EXPECT_FALSE(text) << c.value << " in " << c.width << ": \"" << *text << '"';
+        return;
+    }
+    ASSERT_TRUE(text) << c.value << " in " << c.width;
+    EXPECT_EQ(*text, c.text) << c.value << " in " << c.width;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NumberField,
+                         testing::Values(
+                             // Tiny values read back as 0, never as the leading digit of an exponent form.
+                             FieldCase{0.00001, 5, " .000"}, FieldCase{0.00001, 4, " .00"},
+                             FieldCase{-0.00002, 5, "-.000"}, FieldCase{0.00275, 5, " .002"},
+                             FieldCase{1e-300, 5, " .000"},
+                             // Cut, never rounded, as numstr's text always was.
+                             FieldCase{100.0 / 3, 5, " 33.3"}, FieldCase{100.0 / 3, 4, " 33."},
+                             FieldCase{0.25, 5, " .25"}, FieldCase{0, 5, " 0"}, FieldCase{-0.0, 4, " 0"},
+                             FieldCase{999.99, 4, " 999"}, FieldCase{9999, 5, " 9999"}, FieldCase{-1234.5, 5, "-1234"},
+                             FieldCase{2000, 5, " 2000"},
+                             // The whole-number part does not fit: the cut would store another value.
+                             FieldCase{1000, 4, nullptr}, FieldCase{12345, 5, nullptr}, FieldCase{-12345, 5, nullptr},
+                             FieldCase{1e15, 5, nullptr}, FieldCase{1e300, 5, nullptr},
+                             FieldCase{std::numeric_limits<double>::infinity(), 5, nullptr},
+                             FieldCase{std::numeric_limits<double>::quiet_NaN(), 5, nullptr}));
 
 struct ServingsCase {
     double servings;
@@ -116,5 +177,40 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Pattern,
                                          PatternCase{0, "000.0", "000.0"}, PatternCase{1000, "000.0", "1000.0"},
                                          PatternCase{172.8, "####", "173"}, PatternCase{0.2929, "###.00%", "29.29%"},
                                          PatternCase{0.004, "###.00%", ".40%"}));
+
+// The rule every display pattern rounds by: a tie of the exact binary value
+// goes to the even digit, so that the report, the meal captions and the CSV
+// never drift apart. Each pattern gets ties that go down and ties that go up.
+struct TieCase {
+    const char* pattern;
+    double value;
+    const char* text;
+};
+
+class PatternTie : public testing::TestWithParam<TieCase> {};
+
+TEST_P(PatternTie, GoesToEven)
+{
+    EXPECT_EQ(store::formatNumber(GetParam().value, GetParam().pattern).toStdString(), GetParam().text)
+        << GetParam().value << " in " << GetParam().pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, PatternTie,
+    testing::Values(
+        // Meal captions.
+        TieCase{"####.##", 0.125, ".12"}, TieCase{"####.##", 0.375, ".38"}, TieCase{"####.##", 2.625, "2.62"},
+        TieCase{"####.##", -0.125, "-.12"}, TieCase{"####.00", 0.125, ".12"}, TieCase{"####.00", 1.875, "1.88"},
+        TieCase{"####.00", -2.375, "-2.38"},
+        // Fat percentage: the tie lies in the value times 100.
+        TieCase{"###.00%", 0.00125, ".12%"}, TieCase{"###.00%", 0.00375, ".38%"},
+        // History report columns and calorie sums.
+        TieCase{"000.0", 9.25, "009.2"}, TieCase{"000.0", 9.75, "009.8"}, TieCase{"000.0", 0.25, "000.2"},
+        TieCase{"####.0", 0.25, ".2"}, TieCase{"####.0", 1.75, "1.8"}, TieCase{"####.0", 350.25, "350.2"},
+        // Calories from fat: 0.5 g of fat is 4.5 calories.
+        TieCase{"####", 4.5, "4"}, TieCase{"####", 5.5, "6"}, TieCase{"####", 2.5, "2"}, TieCase{"####", 0.5, ""},
+        TieCase{"####", -2.5, "-2"},
+        // Not ties: 1.005 and 0.35 lie just below their halves, 0.45 just above.
+        TieCase{"####.##", 1.005, "1."}, TieCase{"####.0", 0.35, ".3"}, TieCase{"####.0", 0.45, ".5"}));
 
 } // namespace

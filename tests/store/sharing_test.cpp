@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSet>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,9 +79,33 @@ TEST_F(SharedDirectory, RefreshReadsTheFileOnlyWhenItChanged)
     EXPECT_FALSE(db.refresh());
 }
 
-// Three tools append twenty foods each while the store appends twenty.
+// The processes /proc/locks shows waiting for a lock on the inode `inode`.
+int waitersOn(ino_t inode)
+{
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    int waiters = 0;
+    // "2: -> FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 6 && fields[1] == "->" && fields[6].split(':').last().toULongLong() == inode)
+            ++waiters;
+    }
+    return waiters;
+}
+
+// Three tools append twenty foods each while the store appends twenty. They
+// start together: each first meets a shared lock held here, and must wait
+// for it, as a lock taken shared would not.
 TEST_F(SharedDirectory, AppendsAtTheSameTimeAllArrive)
 {
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_SH), 0);
+    struct stat st;
+    ASSERT_EQ(::fstat(folder, &st), 0);
+
     std::vector<std::unique_ptr<QProcess>> tools;
     for (int t = 0; t < 3; ++t) {
         auto process = std::make_unique<QProcess>();
@@ -84,6 +115,15 @@ TEST_F(SharedDirectory, AppendsAtTheSameTimeAllArrive)
         process->start("sh", {"-c", script, QStringLiteral(BREVALON_DATA_TOOL), dir.path()});
         tools.push_back(std::move(process));
     }
+    // Each tool either waits for the lock or, holding it shared, writes.
+    const QByteArray before = storetest::readBytes(path());
+    QDeadlineTimer hang(60000);
+    while (waitersOn(st.st_ino) < 3 && storetest::readBytes(path()) == before && !hang.hasExpired())
+        QThread::msleep(5);
+    EXPECT_TRUE(storetest::readBytes(path()) == before) << "a tool wrote while the folder was locked";
+    EXPECT_EQ(waitersOn(st.st_ino), 3);
+    ::close(folder); // lets them go together
+
     for (int i = 1; i <= 20; ++i)
         ASSERT_TRUE(db.appendFood(food(QStringLiteral("S-%1").arg(i))).ok());
     for (auto& process : tools) {

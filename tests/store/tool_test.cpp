@@ -241,6 +241,23 @@ TEST_F(DataTool, SaveAsFoodAppendsTheMealDividedByItsServings)
         storetest::bytesOf(store::makeFoodRecord(u"My breakfast", u" 8.33", u" 17.6", u" 1", u" 91.6", u"1 serving")));
 }
 
+// A value per serving is written in plain decimal form before it is cut; a
+// whole-number part the field cannot hold is refused.
+TEST_F(DataTool, SaveAsFoodWritesTinyValuesAsZeroAndRefusesHugeOnes)
+{
+    ok({"add-food", "Oil", "1", "0", "0", "9", "1 tsp"});
+    ok({"add", "03062026", "Dinner", "1", "1"});
+    ok({"save-as-food", "03062026", "Dinner", "Drop", "100000"});
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")).mid(120),
+              storetest::bytesOf(store::makeFoodRecord(u"Drop", u" .000", u" 0", u" 0", u" .000", u"1 serving")));
+
+    const QMap<QString, QByteArray> before = snapshot();
+    const storetest::ToolRun r = run({"save-as-food", "03062026", "Dinner", "Flood", ".0001"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("(10000)")) << r.err.toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST(DataToolFiles, MissingFilesAndDirectoriesAreRefused)
 {
     QTemporaryDir empty;

@@ -79,8 +79,9 @@ Commands:
                 save the meal as a food, as "Save as food list entry" does: one
                 serving of the new food holds the meal's totals divided by
                 SERVINGS (a number above 0); appends it to reze.dat and prints
-                "NAME entered in foods database."; a meal with no entries is
-                refused
+                "NAME entered in foods database."; a meal with no entries, or
+                one whose value per serving needs more whole-number digits
+                than a 5-character field holds, is refused
   build-reference USDA_DIR OUT
                 build a reference food file (bvuninst.dlm) from the USDA files
   history FROM TO [--csv] [--pdf FILE]
@@ -89,8 +90,10 @@ Commands:
                 spaces kept; empty meal files in the range are deleted, and
                 FROM after TO lists no day. --csv prints instead the header
                 "date,slot,fat,carb,prot,cal" and one row per day and slot
-                with entries: ISO date, slot name, the four sums with one
-                decimal (RFC 4180, CR LF line ends). --pdf FILE also writes the
+                with entries: ISO date, slot name, the four sums unrounded
+                as plain decimals (up to 15 significant digits, no exponent,
+                no trailing zeros: 9.25) (RFC 4180, CR LF line ends).
+                --pdf FILE also writes the
                 page that Print prints to the PDF file FILE
   reference [--prefix TEXT] [--contains TEXT]
                 print the reference foods of bvuninst.dlm as the import window
@@ -293,7 +296,9 @@ public:
         if (meal.records.empty())
             refuse(QStringLiteral("the meal %1 holds no foods").arg(id.mealfile()));
         check(db_.open(foodsPath()));
-        check(db_.appendFood(store::mealAsFood(meal.totals, args[2], *servings)));
+        store::FoodRecord food;
+        check(store::mealAsFood(meal.totals, args[2], *servings, food));
+        check(db_.appendFood(food));
         print(args[2] + QStringLiteral(" entered in foods database."));
     }
 
