@@ -4,8 +4,10 @@
 #include "dietfix.h"
 #include "dietmod.h"
 #include "dietrept.h"
+#include "foodimportpreview.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
+#include "mealsexport.h"
 #include "pictures.h"
 #include "placement.h"
 #include "website.h"
@@ -78,6 +80,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFont(namedFont("MS Sans Serif", 8.25));
     setFixedSize(px(11640), px(7860));
     buildControls();
+    addExchangeActions();
 }
 
 Reze::~Reze() = default;
