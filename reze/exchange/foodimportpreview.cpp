@@ -119,9 +119,10 @@ void FoodImportPreview::buildControls()
     summarylbl->setWordWrap(true);
     buttons->addWidget(summarylbl, 1);
 
+    const int bad = table_.import.badRows();
     importcmd = new QPushButton(refused.isEmpty() ? QStringLiteral("&Import %1 Foods").arg(count)
-                                                  : QStringLiteral("Import (%1 rows have problems)")
-                                                        .arg(table_.import.badRows()),
+                                : bad == 1        ? QStringLiteral("Import (1 row has a problem)")
+                                                  : QStringLiteral("Import (%1 rows have problems)").arg(bad),
                                 this);
     importcmd->setObjectName(QStringLiteral("importcmd"));
     importcmd->setAccessibleName(QStringLiteral("Import"));

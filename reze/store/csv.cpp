@@ -110,7 +110,9 @@ private:
 
     std::string_view s_;
     std::size_t pos_ = 0;
-    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // Each cell is decoded on its own; a mark at its start is text (the
+    // file's own mark was skipped above).
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace
