@@ -35,7 +35,7 @@ FoodImportPreview::FoodImportPreview(dietmod& state, ui::Dialogs& dialogs, excha
     setObjectName(QStringLiteral("FoodImportPreview"));
     setWindowTitle(QStringLiteral("Import Foods from CSV"));
     setWindowIcon(QIcon(programIcon()));
-    resize(920, 540);
+    resize(1000, 560);
     buildControls();
 }
 
@@ -96,7 +96,8 @@ void FoodImportPreview::buildControls()
     rowsview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     rowsview->horizontalHeader()->setStretchLastSection(true);
     const int digit = rowsview->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[] = {7, 34, 20, 7, 7, 7, 7};
+    // Room for the problems, the column a person reads first when Import is off.
+    const int widths[] = {6, 26, 18, 6, 6, 6, 6};
     for (int column = 0; column < FoodCsvModel::Problem; ++column)
         rowsview->setColumnWidth(column, widths[column] * digit + 12);
     layout->addWidget(rowsview, 1);
