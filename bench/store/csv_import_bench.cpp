@@ -12,8 +12,8 @@
 // - CsvRead and FoodCsvCheck: the reader alone, and reader and checks.
 
 #include "store/csv.h"
-#include "store/fooddatabase.h"
 #include "store/foodcsv.h"
+#include "store/fooddatabase.h"
 #include "store/recordfile.h"
 #include "store/referencebuilder.h"
 
@@ -139,8 +139,8 @@ void BM_ImportSqlite(benchmark::State& state)
              "CREATE TABLE foods(id INTEGER PRIMARY KEY, name TEXT, serving TEXT, fat REAL, carb REAL, prot REAL,"
              " cal REAL); BEGIN");
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(sql, "INSERT INTO foods(name, serving, fat, carb, prot, cal) VALUES(?1,?2,?3,?4,?5,?6)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(sql, "INSERT INTO foods(name, serving, fat, carb, prot, cal) VALUES(?1,?2,?3,?4,?5,?6)", -1,
+                           &insert, nullptr);
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const QStringList& cells = rows[i].cells;
             if (cells.size() < 7)

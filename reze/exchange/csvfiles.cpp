@@ -21,17 +21,20 @@ const QString kFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 QString chooseCsvToSave(ui::Dialogs& dialogs, const QString& title, const QString& fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dialogs.chooseFile(
-        {.title = title, .access = ui::FileAccess::Save, .suggested = QDir(folder).filePath(fileName), .filter = kFilter});
+    return dialogs.chooseFile({.title = title,
+                               .access = ui::FileAccess::Save,
+                               .suggested = QDir(folder).filePath(fileName),
+                               .filter = kFilter});
 }
 
 bool saveCsv(ui::Dialogs& dialogs, const QString& path, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    const store::Status saved = store::replaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const store::Status saved =
+        store::replaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!saved.ok()) {
-        dialogs.message({.text = saved.message() + QStringLiteral(".\r\n\r\nNothing was exported."),
-                         .icon = ui::Icon::Warning});
+        dialogs.message(
+            {.text = saved.message() + QStringLiteral(".\r\n\r\nNothing was exported."), .icon = ui::Icon::Warning});
     }
     return saved.ok();
 }
@@ -68,8 +71,8 @@ std::optional<FoodTable> openFoodTable(ui::Dialogs& dialogs)
     const QString name = QFileInfo(path).fileName();
     std::string bytes;
     if (const store::Status read = store::readWholeFile(path, bytes); !read.ok()) {
-        dialogs.message({.text = read.message() + QStringLiteral(".\r\n\r\nNothing was imported."),
-                         .icon = ui::Icon::Warning});
+        dialogs.message(
+            {.text = read.message() + QStringLiteral(".\r\n\r\nNothing was imported."), .icon = ui::Icon::Warning});
         return std::nullopt;
     }
     FoodTable table{path, {}};

@@ -112,10 +112,8 @@ void FoodImportPreview::buildControls()
     auto* buttons = new QHBoxLayout;
     const QString refused = refusal(table_.import);
     const int count = static_cast<int>(table_.import.rows.size());
-    summarylbl = new QLabel(refused.isEmpty()
-                                ? QStringLiteral("%1 foods will be added to the food database.").arg(count)
-                                : refused,
-                            this);
+    summarylbl = new QLabel(
+        refused.isEmpty() ? QStringLiteral("%1 foods will be added to the food database.").arg(count) : refused, this);
     summarylbl->setObjectName(QStringLiteral("summarylbl"));
     summarylbl->setWordWrap(true);
     buttons->addWidget(summarylbl, 1);
@@ -172,8 +170,8 @@ void FoodImportPreview::importcmd_click()
         return dm_.foods.appendFoods(foods);
     }();
     if (!appended.ok()) {
-        dialogs_.message({.text = appended.message() + QStringLiteral("\r\n\r\nNothing was imported."),
-                          .icon = ui::Icon::Warning});
+        dialogs_.message(
+            {.text = appended.message() + QStringLiteral("\r\n\r\nNothing was imported."), .icon = ui::Icon::Warning});
         return;
     }
     // The main window lists the foods again when it is active again.

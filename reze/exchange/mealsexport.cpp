@@ -130,7 +130,8 @@ void MealsExport::exportcmd_click()
         return;
     finish();
     dialogs_.message(
-        {.text = QStringLiteral("%1 meal entries exported to %2.").arg(meals.entries).arg(QDir::toNativeSeparators(path))});
+        {.text =
+             QStringLiteral("%1 meal entries exported to %2.").arg(meals.entries).arg(QDir::toNativeSeparators(path))});
 }
 
 void MealsExport::closecmd_click() { finish(); }

@@ -112,7 +112,8 @@ private:
     std::size_t pos_ = 0;
     // Each cell is decoded on its own; a mark at its start is text (the
     // file's own mark was skipped above).
-    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QStringDecoder decoder_{QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace
@@ -169,7 +170,8 @@ QString plainDecimal(double value)
     else if (static_cast<std::size_t>(point) >= digits.size())
         plain = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
     else
-        plain = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+        plain =
+            digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
     return QString::fromLatin1((negative ? "-" : "") + plain);
 }
 

@@ -141,8 +141,9 @@ QStringList foodCsvColumns()
 
 QString foodsCsv(const FoodDatabase& foods)
 {
-    QString csv = csvRow({QStringLiteral("record"), QStringLiteral("name"), QStringLiteral("serving"),
-                          QStringLiteral("fat"), QStringLiteral("carb"), QStringLiteral("prot"), QStringLiteral("cal")});
+    QString csv =
+        csvRow({QStringLiteral("record"), QStringLiteral("name"), QStringLiteral("serving"), QStringLiteral("fat"),
+                QStringLiteral("carb"), QStringLiteral("prot"), QStringLiteral("cal")});
     for (int record = 1; record <= foods.foodcount(); ++record) {
         const FoodRecord food = foods.readFood(record);
         csv += csvRow({QString::number(record), fieldValue(food.name), fieldValue(food.serving), numberCell(food.fat),

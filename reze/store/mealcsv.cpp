@@ -31,9 +31,9 @@ MealsCsv mealsCsv(const QString& directory, const QDate& from, const QDate& to)
             }
             for (std::size_t position = 0; position < meal.records.size(); ++position) {
                 const MealRecord& r = meal.records[position];
-                csv.text += csvRow({date, slotName(slot), QString::number(position), numberCell(r.servings),
-                                    fieldValue(r.name), QString(), numberCell(r.fat), numberCell(r.carb),
-                                    numberCell(r.prot), numberCell(r.cal)});
+                csv.text +=
+                    csvRow({date, slotName(slot), QString::number(position), numberCell(r.servings), fieldValue(r.name),
+                            QString(), numberCell(r.fat), numberCell(r.carb), numberCell(r.prot), numberCell(r.cal)});
                 ++csv.entries;
             }
         }

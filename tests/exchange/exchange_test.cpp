@@ -170,7 +170,8 @@ TEST_F(Exchange, AFileThatIsNoFoodTableIsToldAndOpensNothing)
     start();
     importTable("name,serving,fat\nA,cup,1\n");
     EXPECT_EQ(lastBox().icon, ui::Icon::Warning);
-    EXPECT_TRUE(lastBox().text.contains("line 1: the header has no column carb, prot, cal")) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.contains("line 1: the header has no column carb, prot, cal"))
+        << lastBox().text.toStdString();
     EXPECT_EQ(openWindow("FoodImportPreview"), nullptr);
     EXPECT_TRUE(window->isEnabled());
 

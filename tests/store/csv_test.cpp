@@ -3,8 +3,8 @@
 // appends an imported table.
 #include "store/csv.h"
 #include "store/fields.h"
-#include "store/fooddatabase.h"
 #include "store/foodcsv.h"
+#include "store/fooddatabase.h"
 #include "store/mealcsv.h"
 #include "store/mealstore.h"
 #include "store/numtext.h"
@@ -46,19 +46,24 @@ const ReadCase kReadCases[] = {
     {"CR LF, no line end after the last row", "a,b\r\nc,d", {"1:a|b", "2:c|d"}},
     {"a CR alone ends a row", "a\rb\r", {"1:a", "2:b"}},
     {"a byte-order mark is skipped", "\xEF\xBB\xBFname,x\r\n", {"1:name|x"}},
-    {"a mark later on is text", "a,\xEF\xBB\xBF" "b\n", {"1:a|\xEF\xBB\xBF" "b"}},
+    {"a mark later on is text",
+     "a,\xEF\xBB\xBF"
+     "b\n",
+     {"1:a|\xEF\xBB\xBF"
+      "b"}},
     {"empty cells and a trailing comma", ",,\nx,\n", {"1:||", "2:x|"}},
     {"an empty line is one empty cell", "a\n\nb\n", {"1:a", "2:", "3:b"}},
     {"quoted comma and doubled quotes", "\"a,b\",\"say \"\"hi\"\"\"\n", {"1:a,b|say \"hi\""}},
     {"a quoted empty cell", "\"\",x\n", {"1:|x"}},
-    {"quoted line ends count as lines", "\"two\r\nlines\",x\n\"three\nmore\nlines\"\nlast\n",
+    {"quoted line ends count as lines",
+     "\"two\r\nlines\",x\n\"three\nmore\nlines\"\nlast\n",
      {"1:two\r\nlines|x", "3:three\nmore\nlines", "6:last"}},
     {"a quote inside an unquoted cell is kept", "12\" pizza,1\n", {"1:12\" pizza|1"}},
     {"UTF-8 text", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\n", {"1:Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"}},
     {"a quoted cell never closed", "a,\"open\nb,c\n", {"1:a|open\nb,c\n !has a quoted cell that is never closed"}},
-    {"text after a closing quote", "\"a\"b,c\nd\n",
-     {"1:a|c !has text after the closing quote of a cell", "2:d"}},
-    {"bytes that are not UTF-8 spoil their row only", "ok\nbad\xFF,x\nok again\n",
+    {"text after a closing quote", "\"a\"b,c\nd\n", {"1:a|c !has text after the closing quote of a cell", "2:d"}},
+    {"bytes that are not UTF-8 spoil their row only",
+     "ok\nbad\xFF,x\nok again\n",
      {"1:ok", "2:bad\xEF\xBF\xBD|x !holds bytes that are not UTF-8 text", "3:ok again"}},
     {"nothing at all", "", {}},
     {"a mark and nothing else", "\xEF\xBB\xBF", {}},
@@ -154,15 +159,15 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"an empty file", "", "line 1: no header: the first row must name the columns name, serving, fat, carb, prot and cal"},
+    {"an empty file", "",
+     "line 1: no header: the first row must name the columns name, serving, fat, carb, prot and cal"},
     {"a missing column", "name,serving,fat,carb,prot\nA,1,1,1,1\n",
      "line 1: the header has no column cal (it needs name, serving, fat, carb, prot and cal)"},
-    {"a column named twice", "name,serving,fat,carb,prot,cal,NAME\n",
-     "line 1: the header names the column name twice"},
-    {"a header never closed", "\"name,serving,fat,carb,prot,cal\n",
-     "line 1: has a quoted cell that is never closed"},
+    {"a column named twice", "name,serving,fat,carb,prot,cal,NAME\n", "line 1: the header names the column name twice"},
+    {"a header never closed", "\"name,serving,fat,carb,prot,cal\n", "line 1: has a quoted cell that is never closed"},
     {"a header and no foods", "name,serving,fat,carb,prot,cal\r\n\r\n", "no foods: nothing follows the header"},
-    {"a short row", "name,serving,fat,carb,prot,cal,note\nA,cup,1,2,3,4\n", "line 2: has 6 cells where the header has 7"},
+    {"a short row", "name,serving,fat,carb,prot,cal,note\nA,cup,1,2,3,4\n",
+     "line 2: has 6 cells where the header has 7"},
     {"bad numbers", "name,serving,fat,carb,prot,cal\nA,cup,3g,x,-1,1e3\n",
      "line 2: fat \"3g\" is not a number (such as 12, 12.5 or .5); carb \"x\" is not a number (such as 12, 12.5 or "
      ".5); prot \"-1\" is not a number (such as 12, 12.5 or .5); cal \"1e3\" is not a number (such as 12, 12.5 or "
@@ -180,7 +185,8 @@ const RefusedCase kRefusedCases[] = {
      "line 3: has a quoted cell that is never closed"},
     {"not UTF-8", "name,serving,fat,carb,prot,cal\nCr\xE8me,cup,1,1,1,1\n",
      "line 2: holds bytes that are not UTF-8 text"},
-    {"only the bad rows are named", "name,serving,fat,carb,prot,cal\nA,cup,1,1,1,1\nB,cup,y,1,1,1\nC,cup,1,1,1,1\n,,,,,\nD,,1,1,1,1\n",
+    {"only the bad rows are named",
+     "name,serving,fat,carb,prot,cal\nA,cup,1,1,1,1\nB,cup,y,1,1,1\nC,cup,1,1,1,1\n,,,,,\nD,,1,1,1,1\n",
      "line 3: fat \"y\" is not a number (such as 12, 12.5 or .5)\nline 6: the serving is empty"},
 };
 
@@ -226,8 +232,7 @@ protected:
 // zero, a full serving field, padding and a record never assigned.
 std::vector<store::FoodRecord> storedFoods()
 {
-    return {food("Apple, \"Gala\"", "0.3 ", "25", ".5", "95", "1 medium"),
-            food("Salt", "4E-5", "0", "", "0", "1 tsp"),
+    return {food("Apple, \"Gala\"", "0.3 ", "25", ".5", "95", "1 medium"), food("Salt", "4E-5", "0", "", "0", "1 tsp"),
             food("Cr\u00e8me fra\u00eeche", "12.34", ".0123", "1.2", "120", QString(35, 'S')),
             food("  Leading", "1", "2", "3", "4", "cup")};
 }
@@ -261,8 +266,8 @@ TEST_F(CsvFilesTest, ExportedFoodsImportWithTheSameNamesServingsAndValues)
         const store::FoodRecord& now = import.rows[i].food;
         EXPECT_EQ(store::fieldValue(now.name), store::fieldValue(was.name));
         EXPECT_EQ(store::fieldValue(now.serving), store::fieldValue(was.serving));
-        for (auto field : {&store::FoodRecord::fat, &store::FoodRecord::carb, &store::FoodRecord::prot,
-                           &store::FoodRecord::cal}) {
+        for (auto field :
+             {&store::FoodRecord::fat, &store::FoodRecord::carb, &store::FoodRecord::prot, &store::FoodRecord::cal}) {
             EXPECT_EQ(store::numval(store::fieldBytes(now.*field)), store::numval(store::fieldBytes(was.*field)))
                 << i << " " << store::fieldText(was.*field).toStdString();
         }
@@ -312,8 +317,8 @@ TEST_F(CsvFilesTest, AppendFoodsAddsAllAfterWhatIsOnDiskAndListsThem)
     ASSERT_TRUE(other.appendFood(food("Bread")).ok());
 
     ASSERT_TRUE(db.appendFoods({food("Zucchini"), food("Apple")}).ok());
-    EXPECT_EQ(storetest::readBytes(path("reze.dat")), stored(food("Milk")) + stored(food("Bread")) +
-                                                          stored(food("Zucchini")) + stored(food("Apple")));
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")),
+              stored(food("Milk")) + stored(food("Bread")) + stored(food("Zucchini")) + stored(food("Apple")));
     EXPECT_EQ(db.foodcount(), 4);
     EXPECT_EQ(db.makelist({}, {}), (std::vector<int>{4, 2, 1, 3}));
     EXPECT_TRUE(db.appendFoods({}).ok());

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         // After a first row, so that a mark at the start of a cell is text.
         const QByteArray written = ("x\r\n" + store::csvRow(row.cells)).toUtf8();
-        const std::vector<store::CsvRow> again = store::readCsv(std::string_view(written.data(), std::size_t(written.size())));
+        const std::vector<store::CsvRow> again =
+            store::readCsv(std::string_view(written.data(), std::size_t(written.size())));
         if (again.size() != 2 || again[1].cells != row.cells || !again[1].problem.isEmpty())
             std::abort();
     }

@@ -1,7 +1,7 @@
 #include "csvcommands.h"
 
-#include "store/fooddatabase.h"
 #include "store/foodcsv.h"
+#include "store/fooddatabase.h"
 #include "store/mealcsv.h"
 #include "store/mealslots.h"
 #include "store/recordfile.h"
