@@ -1,5 +1,5 @@
 // The one way the program's windows talk to the user in a box: message boxes
-// (OK, or Yes and No) and input boxes. Windows hold a Dialogs& so that tests
+// (OK, or Yes and No), input boxes and the choice of a file. Windows hold a Dialogs& so that tests
 // can put the scripted twin in place of the real boxes.
 #pragma once
 
@@ -28,6 +28,15 @@ struct Input {
     QString defaultAnswer{};
 };
 
+enum class FileAccess { Open, Save };
+
+struct FileChoice {
+    QString title{};
+    FileAccess access = FileAccess::Open;
+    QString suggested{}; // the file or folder the box starts with
+    QString filter{};    // "CSV files (*.csv)"
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -35,6 +44,9 @@ public:
     virtual Answer message(const Message& box) = 0;
     // The answer typed, or an empty text when the user cancels.
     virtual QString input(const Input& box) = 0;
+    // The path of the file chosen, or an empty text when the user cancels. A
+    // file chosen for saving that exists was agreed to be replaced.
+    virtual QString chooseFile(const FileChoice& box) = 0;
 };
 
 } // namespace ui

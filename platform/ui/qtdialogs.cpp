@@ -1,6 +1,7 @@
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,6 +63,14 @@ QString QtDialogs::input(const Input& box)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();
+}
+
+QString QtDialogs::chooseFile(const FileChoice& box)
+{
+    QWidget* parent = QApplication::activeWindow();
+    if (box.access == FileAccess::Save)
+        return QFileDialog::getSaveFileName(parent, box.title, box.suggested, box.filter);
+    return QFileDialog::getOpenFileName(parent, box.title, box.suggested, box.filter);
 }
 
 } // namespace ui

@@ -28,10 +28,23 @@ QString ScriptedDialogs::input(const Input& box)
     return text;
 }
 
+QString ScriptedDialogs::chooseFile(const FileChoice& box)
+{
+    shown_.push_back({Kind::File, box.title, box.title, Buttons::Ok, Icon::None, box.suggested});
+    if (chosen_.empty()) {
+        ++unanswered_;
+        return {};
+    }
+    QString path = chosen_.front();
+    chosen_.pop_front();
+    return path;
+}
+
 void ScriptedDialogs::clear()
 {
     answers_.clear();
     typed_.clear();
+    chosen_.clear();
     shown_.clear();
     unanswered_ = 0;
 }

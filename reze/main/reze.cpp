@@ -4,9 +4,11 @@
 #include "dietfix.h"
 #include "dietmod.h"
 #include "dietrept.h"
+#include "foodimportpreview.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "mealwatch.h"
+#include "mealsexport.h"
 #include "pictures.h"
 #include "placement.h"
 #include "website.h"
@@ -80,6 +82,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFixedSize(px(11640), px(7860));
     buildControls();
     mealWatch_ = std::make_unique<MealFileWatch>([this] { showMealAfresh(); });
+    addExchangeActions();
 }
 
 Reze::~Reze() = default;

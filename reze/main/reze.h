@@ -28,6 +28,8 @@ class dietadd;
 class dietrept;
 class dietfix;
 struct dietmod;
+class FoodImportPreview;
+class MealsExport;
 
 namespace ui {
 class Button3D;
@@ -59,6 +61,12 @@ public:
     // Rebuilds the food list with both search terms.
     void makelist();
 
+public slots:
+    // Foods and meals to and from CSV files (reze/exchange).
+    void exportfoodscmd_click();
+    void exportmealscmd_click();
+    void importcsvcmd_click();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +74,7 @@ protected:
 
 private:
     void buildControls();
+    void addExchangeActions();
     void tellWhyNothingCanBeSaved(const store::Status& opened);
     void makecombo();
     void makelist2();
@@ -146,4 +155,6 @@ private:
     std::unique_ptr<dietrept> report_;
     std::unique_ptr<dietfix> import_;
     std::unique_ptr<ui::HelpViewer> nutrientFacts_;
+    std::unique_ptr<MealsExport> mealsExport_;
+    std::unique_ptr<FoodImportPreview> csvImport_;
 };

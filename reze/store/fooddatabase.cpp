@@ -210,6 +210,41 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
     return Status::done();
 }
 
+Status FoodDatabase::appendFoods(const std::vector<FoodRecord>& foods)
+{
+    if (!isOpen())
+        return Status::refused(QStringLiteral("The food database is not open."));
+    const DirectoryLock lock(directoryOf(path_));
+    if (Status ready = readyToChange(lock); !ready.ok())
+        return ready;
+    if (foods.size() > static_cast<std::size_t>(INT32_MAX - count_))
+        return Status::refused(QStringLiteral("The food database is full."));
+    if (foods.empty())
+        return Status::done();
+    // The new records cover any partial record at the end, as appendFood's do.
+    const std::size_t kept = static_cast<std::size_t>(count_) * kFoodRecordSize;
+    std::string grown;
+    grown.reserve(kept + foods.size() * kFoodRecordSize);
+    grown.append(image_, 0, kept);
+    for (const FoodRecord& food : foods) {
+        const auto bytes = toBytes(food);
+        grown.append(bytes.data(), bytes.size());
+    }
+    if (Status replaced = replaceFile(path_, grown); !replaced.ok())
+        return replaced;
+
+    // The handle must name the new file from now on.
+    close();
+    const Status reopened = openForChanges(path_, fd_, readOnly_);
+    image_.swap(grown);
+    count_ += static_cast<int>(foods.size());
+    buildOrder();
+    if (!reopened.ok())
+        return reopened;
+    rememberDiskState();
+    return Status::done();
+}
+
 Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
 {
     const DirectoryLock lock(directoryOf(path_));

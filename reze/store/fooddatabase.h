@@ -73,6 +73,11 @@ public:
     // Writes the food as record foodcount() + 1.
     Status appendFood(const FoodRecord& food);
 
+    // Writes the foods as records foodcount() + 1 on, all of them or none:
+    // the file with them is written beside the old one and renamed over it,
+    // under one lock, so that a failure or a crash leaves it without any.
+    Status appendFoods(const std::vector<FoodRecord>& foods);
+
     // Removes record `record`; later records move up by one. A number that
     // names no record is refused and changes nothing. With `expected`, the
     // record removed is the one that holds those bytes, as for writeFood.

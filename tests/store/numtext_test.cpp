@@ -60,16 +60,16 @@ class PlainDecimal : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainDecimal, NeverUsesAnExponent) { EXPECT_EQ(store::plainDecimal(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Values, PlainDecimal,
-                         testing::Values(PlainCase{9.25, "9.25"}, PlainCase{0, "0"}, PlainCase{-0.0, "0"},
-                                         PlainCase{-3, "-3"}, PlainCase{240, "240"}, PlainCase{0.5, "0.5"},
-                                         PlainCase{-0.5, "-0.5"}, PlainCase{0.1 + 0.2, "0.3"},
-                                         PlainCase{100.0 / 3, "33.3333333333333"}, PlainCase{0.00001, "0.00001"},
-                                         PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
-                                         PlainCase{1e21, "1000000000000000000000"},
-                                         PlainCase{123456789012345678.0, "123456789012346000"},
-                                         PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"},
-                                         PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, PlainDecimal,
+    testing::Values(PlainCase{9.25, "9.25"}, PlainCase{0, "0"}, PlainCase{-0.0, "0"}, PlainCase{-3, "-3"},
+                    PlainCase{240, "240"}, PlainCase{0.5, "0.5"}, PlainCase{-0.5, "-0.5"}, PlainCase{0.1 + 0.2, "0.3"},
+                    PlainCase{100.0 / 3, "33.3333333333333"}, PlainCase{0.00001, "0.00001"},
+                    PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
+                    PlainCase{1e21, "1000000000000000000000"}, PlainCase{123456789012345678.0, "123456789012346000"},
+                    PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"}, PlainCase{99999.99999999999, "100000"},
+                    PlainCase{1.0 / 3, "0.333333333333333"},
+                    PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
 
 struct FieldCase {
     double value;

@@ -1,6 +1,7 @@
 // brevalon-data: the food database and the meal files from the command line,
 // through the same store code as the program's windows.
 
+#include "csvcommands.h"
 #include "website.h"
 
 #include "print/printservice.h"
@@ -104,6 +105,37 @@ Commands:
                 the same one may be given twice) to reze.dat, byte for byte,
                 and print how many were transferred; reze.dat is created when
                 missing and bvuninst.dlm is never changed
+  export-foods  print reze.dat as CSV: the header
+                "record,name,serving,fat,carb,prot,cal" and one row per food
+                in record order: the record number (from 1), name and serving
+                as stored without trailing spaces, the four nutrients as plain
+                decimal numbers
+  export-meals FROM TO
+                print the meal entries of the days FROM to TO (both included)
+                as CSV: the header
+                "date,slot,position,servings,name,serving,fat,carb,prot,cal"
+                and one row per entry by date, slot and position (from 0):
+                ISO date, slot name, servings, name, an empty serving (meal
+                files do not keep it) and the values of one serving; nothing
+                is printed when a meal file of the range cannot be read
+  import-csv FILE [--dry-run]
+                append the foods of the CSV file FILE (UTF-8, a byte-order mark
+                allowed) to reze.dat, all of them or, when any row has a
+                problem, none; reze.dat is created when missing. The first row
+                names the columns: name, serving, fat, carb, prot and cal, in
+                any order and any case; other columns are ignored, so the
+                output of export-foods imports as it is. Name and serving must
+                not be empty and are cut to their fields (65, 35); a nutrient
+                is empty (0) or a number such as 12, 12.5 or .5 below 100000,
+                stored as written when it fits 5 characters, else as the
+                5-character text nearest its value. Rows with no text are
+                skipped. Prints "N foods imported."; with --dry-run checks
+                everything, prints "N foods would be imported." and writes
+                nothing. Each line with a problem is named on stderr (the
+                first 20, then how many more)
+
+The CSV commands read and write RFC 4180: quoted cells may hold commas, line
+ends and doubled quotes; output rows end in CR LF.
 
 SLOT is Breakfast, Snack1, Lunch, Snack2, Dinner or Snack3, in any case,
 trailing spaces allowed. MMDDYYYY is a date such as 03062026 (6 March 2026).
@@ -114,7 +146,8 @@ this tool can work on the same files at the same time.
 Exit status: 0 on success, 2 when the input is refused (nothing is written),
 1 when a meal file of the history's range could not be read (the list is
 printed without it and the file is named on stderr) or the PDF file could not
-be written.
+be written. export-meals exits with 1, printing nothing, when a meal file of
+its range could not be read.
 )HELP";
 
 struct Refused {
@@ -448,6 +481,7 @@ int run(QStringList args)
     Tool tool(dir);
     if (args[0] == QLatin1String("history"))
         return tool.history(args.mid(1));
+    int status = 0;
     const std::map<QString, std::function<void(const QStringList&)>> commands = {
         {QStringLiteral("foods"), [&](const QStringList& a) { tool.foods(a); }},
         {QStringLiteral("meal"), [&](const QStringList& a) { tool.meal(a); }},
@@ -460,12 +494,15 @@ int run(QStringList args)
         {QStringLiteral("build-reference"), [&](const QStringList& a) { tool.buildReference(a); }},
         {QStringLiteral("reference"), [&](const QStringList& a) { tool.reference(a); }},
         {QStringLiteral("import"), [&](const QStringList& a) { tool.import(a); }},
+        {QStringLiteral("export-foods"), [&](const QStringList& a) { status = csvcommands::exportFoods(dir, a); }},
+        {QStringLiteral("export-meals"), [&](const QStringList& a) { status = csvcommands::exportMeals(dir, a); }},
+        {QStringLiteral("import-csv"), [&](const QStringList& a) { status = csvcommands::importCsv(dir, a); }},
     };
     const auto command = commands.find(args[0]);
     if (command == commands.end())
         refuse(QStringLiteral("unknown command \"%1\" (see brevalon-data --help)").arg(args[0]));
     command->second(args.mid(1));
-    return 0;
+    return status;
 }
 
 } // namespace
