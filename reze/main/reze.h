@@ -52,7 +52,8 @@ public:
 
     // The food list's model, for the food commands of the other windows.
     FoodListModel& foodList() { return *foodModel_; }
-    // Rebuilds the food list with both search terms.
+    // Rebuilds the food list with both search terms; the current food stays
+    // current, and highlighted, only when the list still shows it.
     void makelist();
 
 protected:
@@ -72,6 +73,9 @@ private:
     // Reads reze.dat again when another program changed it, and then shows
     // the foods as they are now, keeping the current food when it is there.
     void noticeChangedFoods();
+    // Reads reze.dat again when another program changed it and finds the
+    // current food again; true when it had changed.
+    bool rereadFoods();
     void openEditor();
     QDate mealDate() const;
     int mealSlot() const;
