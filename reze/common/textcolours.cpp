@@ -25,8 +25,8 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text,
-                QPalette::ColorRole backgroundRole, const QColor& chosenFor)
+void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, QPalette::ColorRole backgroundRole,
+                const QColor& chosenFor)
 {
     QPalette palette = widget->palette();
     palette.setColor(textRole, text);

@@ -26,5 +26,5 @@ inline const QColor kClassicFace(240, 240, 240);
 // background (the role `backgroundRole`) stays the one the widget has where
 // the text can be read on it, and becomes `chosenFor` where it cannot; a
 // widget that lets its window's background show through then paints its own.
-void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text,
-                QPalette::ColorRole backgroundRole, const QColor& chosenFor);
+void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, QPalette::ColorRole backgroundRole,
+                const QColor& chosenFor);

@@ -103,7 +103,7 @@ void dietrept::buildControls()
     auto* printcmd = place(new QPushButton(QStringLiteral("Print"), this), "printcmd", twips(6120, 6300, 1095, 375),
                            QStringLiteral(" Print the above list as it appears "));
     auto* quitcmd = place(new QPushButton(QStringLiteral("Close"), this), "quitcmd", twips(7320, 6300, 1095, 375),
-                    QStringLiteral(" Leave the report form "));
+                          QStringLiteral(" Leave the report form "));
     printcmd->setAccessibleName(QStringLiteral("Print"));
     quitcmd->setAccessibleName(QStringLiteral("Close"));
 

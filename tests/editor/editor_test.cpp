@@ -5,8 +5,8 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -201,6 +201,7 @@ TEST_F(EditorTest, EscapeClosesAsCloseDoes)
     QApplication::sendEvent(box("caltxt"), &held);
     EXPECT_TRUE(dialogs.shown().empty());
     QTest::keyClick(box("caltxt"), Qt::Key_Escape); // unscripted: No
+    ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
     EXPECT_TRUE(editorOpen());
 
@@ -218,6 +219,7 @@ TEST_F(EditorTest, ClosingTheMainWindowAsksTheChangedEditorFirst)
     edit(QStringLiteral("Butter"));
     type("caltxt", QStringLiteral("100"));
     window->close(); // unscripted: No
+    ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
     EXPECT_TRUE(editorOpen());
     EXPECT_TRUE(window->isVisible());
@@ -313,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Only 0 is refused as a divisor: a negative one divides.
 INSTANTIATE_TEST_SUITE_P(NegativeDivisor, ScalingTest,
-                         testing::Values(Scaling{"10", "20", "5", "150", "divtxt", "-2", {"-5", "-10", "-2.5", "-75"}}));
+                         testing::Values(Scaling{
+                             "10", "20", "5", "150", "divtxt", "-2", {"-5", "-10", "-2.5", "-75"}}));
 
 TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
 {
@@ -396,7 +399,8 @@ TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
     trigger("savecmd", "dietadd");
     EXPECT_TRUE(editorOpen());
     EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changed or deleted by another program")));
-    EXPECT_TRUE(lastBox().text.endsWith(QStringLiteral("\r\n\r\nThe food was not saved."))) << lastBox().text.toStdString();
+    EXPECT_TRUE(lastBox().text.endsWith(QStringLiteral("\r\n\r\nThe food was not saved.")))
+        << lastBox().text.toStdString();
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), recordBytes(someFoods[1]));
 }
 

@@ -194,7 +194,10 @@ TEST_F(RezeTest, EveryTextCanBeReadWithADarkColourScheme)
                           storetest::mealRecord("Breakfast ", "5", "0", "26", "159", " 1 ", "03/06/26"));
     const support::DarkPalette dark;
     start();
-    QApplication::processEvents();
+    // The start-up panel, which lies over the food list, goes.
+    window->findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(0);
+    QTest::qWait(20);
+    ASSERT_FALSE(control("SSPanel2")->isVisible());
     const QImage shown = window->grab().toImage();
     const auto legibility = [&](const char* name, QRect area = {}) {
         QWidget* widget = control(name);
@@ -208,11 +211,13 @@ TEST_F(RezeTest, EveryTextCanBeReadWithADarkColourScheme)
     ASSERT_EQ(selectedRow(), 0);
     // A row that is not highlighted: the highlighted one takes the scheme's own colours.
     const QRect foodRow = foods->visualRect(foods->model()->index(1, 0));
-    EXPECT_GE(legibility("List1", QRect(foods->viewport()->mapTo(foods, foodRow.topLeft()), foodRow.size())),
-              4.5);
+    EXPECT_GE(legibility("List1", QRect(foods->viewport()->mapTo(foods, foodRow.topLeft()), foodRow.size())), 4.5);
     const QRect mealRow = meal->visualItemRect(meal->item(0));
     EXPECT_GE(legibility("List2", QRect(meal->viewport()->mapTo(meal, mealRow.topLeft()), mealRow.size())), 4.5);
-    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl", "Text1"})
+    auto* analysis = control<QPlainTextEdit>("Text1");
+    ASSERT_FALSE(analysis->toPlainText().isEmpty());
+    EXPECT_GE(legibility("Text1", analysis->viewport()->geometry()), 4.5);
+    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl"})
         EXPECT_GE(legibility(name), 4.5) << name;
 }
 

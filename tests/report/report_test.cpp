@@ -160,8 +160,7 @@ TEST_F(ReportTest, CloseEscapeAndTheWindowManagerEnableTheMainWindowAgain)
             QApplication::sendEvent(control("List1"), &held);
             ASSERT_TRUE(window->isVisible());
             QTest::keyClick(control("List1"), Qt::Key_Escape); // from inside the list too
-        }
-        else
+        } else
             window->close();
         EXPECT_FALSE(window->isVisible()) << way;
         EXPECT_TRUE(mainWindow.isEnabled()) << way;
