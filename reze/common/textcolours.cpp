@@ -16,14 +16,18 @@ double relativeLuminance(const QColor& colour)
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-} // namespace
-
+// The contrast ratio of the accessibility guidelines (WCAG): from 1 (the
+// same brightness) to 21 (black on white).
 double contrastRatio(const QColor& a, const QColor& b)
 {
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+constexpr double kLegibleContrast = 4.5;
+
+} // namespace
 
 void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, QPalette::ColorRole backgroundRole,
                 const QColor& chosenFor)

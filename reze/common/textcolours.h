@@ -10,13 +10,6 @@
 
 class QWidget;
 
-// The contrast ratio of two colours as the accessibility guidelines (WCAG)
-// define it: from 1 (the same brightness) to 21 (black on white).
-double contrastRatio(const QColor& a, const QColor& b);
-
-// Text must keep at least this contrast with its background.
-inline constexpr double kLegibleContrast = 4.5;
-
 // The pale yellow of tool tips and the light grey of windows on the desktop
 // the program's text colours were chosen for.
 inline const QColor kClassicToolTip(255, 255, 225);
@@ -24,7 +17,8 @@ inline const QColor kClassicFace(240, 240, 240);
 
 // Gives `widget` the text colour `text` (in the role `textRole`). The
 // background (the role `backgroundRole`) stays the one the widget has where
-// the text can be read on it, and becomes `chosenFor` where it cannot; a
+// the text can be read on it (a contrast of 4.5:1 as the accessibility
+// guidelines ask for), and becomes `chosenFor` where it cannot; a
 // widget that lets its window's background show through then paints its own.
 void colourText(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, QPalette::ColorRole backgroundRole,
                 const QColor& chosenFor);

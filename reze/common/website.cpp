@@ -5,12 +5,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-QUrl websiteAddress()
-{
-    const QUrl configured = configuredWebsite();
-    return configured.isEmpty() ? aboutPage() : configured;
-}
+namespace {
 
+// The `website=` entry; empty when it holds no address.
 QUrl configuredWebsite()
 {
     // ${XDG_CONFIG_HOME:-~/.config}/brevalon/brevalon.conf
@@ -20,6 +17,20 @@ QUrl configuredWebsite()
         return {};
     const QUrl address = QUrl::fromUserInput(configured);
     return address.isValid() ? address : QUrl();
+}
+
+} // namespace
+
+QUrl websiteAddress()
+{
+    const QUrl configured = configuredWebsite();
+    return configured.isEmpty() ? aboutPage() : configured;
+}
+
+QUrl printedWebsite()
+{
+    const QUrl configured = configuredWebsite();
+    return configured.isLocalFile() ? QUrl() : configured;
 }
 
 QUrl aboutPage()

@@ -7,9 +7,10 @@
 
 QUrl websiteAddress();
 
-// The `website=` entry alone, printed on the report; empty when it holds no
-// address. A page on this computer means nothing on paper.
-QUrl configuredWebsite();
+// The address printed on the report: the `website=` entry when it holds a
+// web address; empty otherwise, as a page on this computer means nothing on
+// paper.
+QUrl printedWebsite();
 
 // The about page: share/brevalon/about.html beside the installed program, or
 // the copy in the build tree when the program runs from there.

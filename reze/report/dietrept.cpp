@@ -164,7 +164,7 @@ void dietrept::moveDay(int days)
 void dietrept::printcmd_click()
 {
     const print::Page page{QStringLiteral("Brevalon summary"), QStringLiteral("Courier New"), 12, true,
-                           store::printedHistory(lines_->stringList(), configuredWebsite().toString())};
+                           store::printedHistory(lines_->stringList(), printedWebsite().toString())};
     const print::Outcome printed = print::printPage(page);
     if (printed.kind == print::Outcome::Kind::PdfFile) {
         dialogs_.message(
