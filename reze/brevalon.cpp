@@ -38,7 +38,10 @@ int main(int argc, char** argv)
     const std::unique_ptr<QCoreApplication> app = asksForTextOnly(argc, argv)
                                                       ? std::make_unique<QCoreApplication>(argc, argv)
                                                       : std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("reze"));
+    // A window without a title of its own, such as the report, and the
+    // desktop's task list show the application's (display) name. The name,
+    // not a display name: Qt adds a display name to every other title too.
+    QApplication::setApplicationName(QStringLiteral("Brevalon"));
     QApplication::setApplicationVersion(QStringLiteral(BREVALON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Brevalon"));
 

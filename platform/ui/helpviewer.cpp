@@ -1,6 +1,7 @@
 #include "ui/helpviewer.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -35,6 +36,17 @@ bool HelpViewer::showPage(const QUrl& page)
     raise();
     activateWindow();
     return true;
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    // Only a fresh press: Escape held since a message box must not close it.
+    if (event->key() == Qt::Key_Escape) {
+        if (!event->isAutoRepeat())
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace ui

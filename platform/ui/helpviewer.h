@@ -1,5 +1,6 @@
 // The help viewer: a window of its own that shows one help page (HTML from a
-// file or a Qt resource) with a Close button. It does not block the program.
+// file or a Qt resource) with a Close button; Escape closes it too. It does
+// not block the program.
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,9 @@ public:
     // Shows `page` ("qrc:/..." or a file) and brings the window to the front.
     // False when the page cannot be read; the window stays hidden then.
     bool showPage(const QUrl& page);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextBrowser* text_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -31,10 +32,31 @@ QMessageBox::Icon qtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// While a box is up, a held key that answers boxes answers nothing. A key
+// held since before the box opened (Enter on the button that asked) or held
+// to answer it repeats: taken as presses, the repeats would answer this box
+// and then the next one. Other keys, such as a held Backspace, still repeat.
+class HeldAnswerKeysIgnored final : public QObject {
+public:
+    HeldAnswerKeysIgnored() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool answers =
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
+        return answers && key->isAutoRepeat();
+    }
+};
+
 } // namespace
 
 Answer QtDialogs::message(const Message& box)
 {
+    const HeldAnswerKeysIgnored heldKeys;
     QMessageBox dialog(QApplication::activeWindow());
     dialog.setWindowTitle(box.title);
     dialog.setText(displayText(box.text));
@@ -51,6 +73,7 @@ Answer QtDialogs::message(const Message& box)
 
 QString QtDialogs::input(const Input& box)
 {
+    const HeldAnswerKeysIgnored heldKeys;
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(box.title);
     dialog.setLabelText(displayText(box.prompt));

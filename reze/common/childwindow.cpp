@@ -1,6 +1,7 @@
 #include "childwindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 ChildWindow::ChildWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
 {
@@ -36,4 +37,16 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     // keep the window open (a question answered No), so Qt must not hide it.
     event->ignore();
     closeRequested();
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A held key repeats: only a fresh press closes, so that Escape held to
+    // close a message box does not close this window too.
+    if (event->key() == Qt::Key_Escape) {
+        if (!event->isAutoRepeat())
+            closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,7 +1,8 @@
 // A window that the main window opens: the food entry editor, the history
 // report and the import window. It does not block the program, but while it
-// is open the main window takes no input. Closing it, by its own Close button
-// or by the window manager, enables the main window again and hides it.
+// is open the main window takes no input. Closing it, by its own Close button,
+// by Escape or by the window manager, enables the main window again and hides
+// it.
 #pragma once
 
 #include <QWidget>
@@ -23,6 +24,7 @@ protected:
     void finish();
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     QWidget* mainWindow() const { return mainWindow_; }
 

@@ -23,6 +23,8 @@ public:
     void rebuild(const QString& incrterm, const QString& strterm);
     // The record number of the entry at `row`; 0 when there is none.
     int record(int row) const;
+    // The row that lists record `record`; -1 when none does.
+    int row(int record) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

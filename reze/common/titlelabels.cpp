@@ -1,5 +1,9 @@
 #include "titlelabels.h"
 
+#include "textcolours.h"
+
+#include "ui/controlwidget.h"
+
 namespace {
 
 // Magenta on dark cyan, the stock font "MS Sans Serif" 9.75 point.
@@ -25,3 +29,9 @@ std::vector<std::uint8_t> storedState(const karvo::StoredState& label)
 const karvo::StoredState storedKarvo41 = concaveLabel(QStringLiteral("Brevalon"), 2355, 661, 0);
 const karvo::StoredState storedKarvo42 = concaveLabel(QStringLiteral("Concave"), 2143, 450, 1);
 const karvo::StoredState storedKarvo43 = concaveLabel(QStringLiteral("Concave"), 2143, 450, 1);
+
+void colourTitle(ui::ControlWidget* title)
+{
+    if (title->put(DISPID_FORECOLOR, com::Variant::i4(192)))
+        colourText(title, QPalette::WindowText, QColor(192, 0, 0), QPalette::Window, kClassicFace);
+}

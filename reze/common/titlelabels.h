@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace ui {
+class ControlWidget;
+}
+
 // The concave text-effect label "KARVO.Karvo4Ctrl.1".
 inline constexpr CLSID CLSID_Karvo4 = com::guid("01D5DA1A-97D9-4B36-AD9E-805DAD106BBD");
 
@@ -19,3 +23,7 @@ extern const karvo::StoredState storedKarvo41;
 // "Concave" in MS Sans Serif 9.75 point; start-up gives them the version.
 extern const karvo::StoredState storedKarvo42;
 extern const karvo::StoredState storedKarvo43;
+
+// Turns a title label's text dark red (RGB 192, 0, 0), on a background that
+// text can be read on.
+void colourTitle(ui::ControlWidget* title);

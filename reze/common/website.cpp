@@ -5,17 +5,32 @@
 #include <QFileInfo>
 #include <QSettings>
 
-QUrl websiteAddress()
+namespace {
+
+// The `website=` entry; empty when it holds no address.
+QUrl configuredWebsite()
 {
     // ${XDG_CONFIG_HOME:-~/.config}/brevalon/brevalon.conf
     const QSettings settings(QStringLiteral("brevalon"), QStringLiteral("brevalon"));
     const QString configured = settings.value(QStringLiteral("website")).toString().trimmed();
-    if (!configured.isEmpty()) {
-        const QUrl address = QUrl::fromUserInput(configured);
-        if (address.isValid())
-            return address;
-    }
-    return aboutPage();
+    if (configured.isEmpty())
+        return {};
+    const QUrl address = QUrl::fromUserInput(configured);
+    return address.isValid() ? address : QUrl();
+}
+
+} // namespace
+
+QUrl websiteAddress()
+{
+    const QUrl configured = configuredWebsite();
+    return configured.isEmpty() ? aboutPage() : configured;
+}
+
+QUrl printedWebsite()
+{
+    const QUrl configured = configuredWebsite();
+    return configured.isLocalFile() ? QUrl() : configured;
 }
 
 QUrl aboutPage()

@@ -145,7 +145,7 @@ void dietadd::form_load()
     open();
     foodtxt->setFocus();
     changed_ = 0;
-    Karvo41->put(DISPID_FORECOLOR, com::Variant::i4(192));
+    colourTitle(Karvo41);
 }
 
 void dietadd::blankfields()
@@ -239,6 +239,16 @@ void dietadd::savecmd_click()
         dialogs_.message({.text = QStringLiteral("Serving required")});
         servingtxt->setFocus();
         return;
+    }
+    // A nutrient that is not a number would be stored as typed and count as
+    // 0, or as its first digits, in every total.
+    for (QLineEdit* box : {fattxt, carbtxt, protxt, caltxt}) {
+        const QString refusal = store::nutrientBoxRefusal(box->accessibleName(), box->text());
+        if (!refusal.isEmpty()) {
+            dialogs_.message({.text = refusal, .icon = ui::Icon::Warning});
+            box->setFocus();
+            return;
+        }
     }
     const QString nutrients = fattxt->text() + carbtxt->text() + protxt->text() + caltxt->text();
     if (nutrients.trimmed().isEmpty()) {

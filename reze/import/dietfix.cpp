@@ -4,6 +4,7 @@
 #include "foodlistmodel.h"
 #include "pictures.h"
 #include "placement.h"
+#include "textcolours.h"
 
 #include "store/fields.h"
 #include "store/foodtexts.h"
@@ -79,8 +80,8 @@ void dietfix::buildControls()
     List1->setAccessibleDescription(QStringLiteral("USDA foods to import; select one or several"));
     QPalette palette = List1->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::Text, QColor(128, 64, 64));
     List1->setPalette(palette);
+    colourText(List1, QPalette::Text, QColor(128, 64, 64), QPalette::Base, kClassicToolTip);
 
     Text2 = place(new QLineEdit(this), "Text2", twips(1800, 5760, 2295, 285));
     caption(this, "Label1", QStringLiteral("Incremental search "), twips(120, 5775, 1635, 255), Text2);

@@ -11,6 +11,7 @@
 #include "mealsexport.h"
 #include "pictures.h"
 #include "placement.h"
+#include "titlelabels.h"
 #include "website.h"
 
 #include "store/fields.h"
@@ -109,7 +110,7 @@ void Reze::form_load()
     Timer1->start();
     dm_.ready = true;
     for (ui::ControlWidget* title : {Karvo41, Karvo42, Karvo43})
-        title->put(DISPID_FORECOLOR, com::Variant::i4(192));
+        colourTitle(title);
     for (ui::ControlWidget* version : {Karvo42, Karvo43})
         version->put(DISPID_TEXT, com::Variant::str(u"Version 1.0.1   "));
     selectFood(0);
@@ -140,7 +141,7 @@ void Reze::tellWhyNothingCanBeSaved(const store::Status& opened)
 void Reze::form_activate()
 {
     // Another program may have changed the foods while this window was away.
-    const bool changedOnDisk = dm_.foods.refresh();
+    const bool changedOnDisk = rereadFoods();
     if (changedOnDisk || dm_.newfood == 1 || dm_.editfood == 1 || dm_.importopen == 1)
         makelist();
     dm_.newfood = 0;
@@ -172,8 +173,19 @@ void Reze::changeEvent(QEvent* event)
 
 void Reze::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program, as Quit does, so that no
-    // hidden window keeps it running.
+    // Closing the main window ends the program, as Quit does. A window it
+    // opened closes first, as its own Close does: when the person keeps that
+    // one open (a question answered No), this one stays open too, so that the
+    // program never runs on with no window or with a window it cannot end.
+    QWidget* const opened[] = {editor_.get(), report_.get(), import_.get()};
+    for (QWidget* child : opened) {
+        if (child && child->isVisible())
+            child->close();
+        if (child && child->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
     QCoreApplication::quit();
 }
@@ -181,8 +193,12 @@ void Reze::closeEvent(QCloseEvent* event)
 void Reze::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the button that has the focus; anywhere else, such as in
-    // a one-line box, it runs Go, the window's default button.
+    // a one-line box, it runs Go, the window's default button. A held key
+    // repeats, and a repeat presses nothing: a held Enter that answered a
+    // question must not press the button that asked it again.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (event->isAutoRepeat())
+            return;
         auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
         (focused ? focused : gocmd)->click();
         return;
@@ -196,7 +212,21 @@ void Reze::Timer1_timer()
     Timer1->stop();
 }
 
-void Reze::makelist() { foodModel_->rebuild(dm_.incrterm, dm_.strterm); }
+void Reze::makelist()
+{
+    foodModel_->rebuild(dm_.incrterm, dm_.strterm);
+    // The current food is the one the person sees highlighted: a rebuild
+    // keeps it highlighted where it is still listed, and where the list no
+    // longer shows it, no food is current, as before any was chosen.
+    const int row = foodModel_->row(dm_.curfood);
+    if (row >= 0) {
+        selectFood(row);
+        return;
+    }
+    dm_.curfood = 0;
+    Text1->clear();
+    Label1->hide();
+}
 
 void Reze::makecombo()
 {
@@ -389,19 +419,19 @@ int Reze::selectedRow() const
 
 void Reze::noticeChangedFoods()
 {
+    if (rereadFoods())
+        makelist();
+}
+
+bool Reze::rereadFoods()
+{
     const bool hadCurrent = dm_.foods.hasFood(dm_.curfood);
     const store::FoodRecord current = dm_.foods.readFood(dm_.curfood);
     if (!dm_.foods.refresh())
-        return;
-    makelist();
+        return false;
     // Record numbers may have moved: the current food is found by its bytes.
     dm_.curfood = hadCurrent ? dm_.foods.locate(current, dm_.curfood) : 0;
-    for (int row = 0; dm_.curfood > 0 && row < foodModel_->rowCount(); ++row) {
-        if (foodModel_->record(row) == dm_.curfood) {
-            selectFood(row);
-            break;
-        }
-    }
+    return true;
 }
 
 void Reze::openEditor()
@@ -443,16 +473,16 @@ void Reze::deletecmd_click()
     dm_.listpos = selectedRow();
     const store::FoodRecord doomed = dm_.foods.readFood(dm_.curfood);
     const store::Status deleted = dm_.foods.deleteFood(dm_.curfood, &doomed);
-    // The file was read again for the deletion: the list shows it as it is.
+    // The file was read again for the deletion: record numbers may have
+    // moved. After a deletion the food's number names another food, or
+    // none: the current food is what gets selected now, else none.
+    dm_.curfood = deleted.ok() ? 0 : dm_.foods.locate(doomed, dm_.curfood);
     makelist();
     if (!deleted.ok()) {
         dm_.listpos = 0;
         dialogs_.message({.text = deleted.message(), .icon = ui::Icon::Warning});
         return;
     }
-    // The deleted record's number now names another food, or none: the
-    // current food is what gets selected now, else none.
-    dm_.curfood = 0;
     selectFood(dm_.listpos);
     dm_.listpos = 0;
 }

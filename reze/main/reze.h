@@ -58,7 +58,8 @@ public:
 
     // The food list's model, for the food commands of the other windows.
     FoodListModel& foodList() { return *foodModel_; }
-    // Rebuilds the food list with both search terms.
+    // Rebuilds the food list with both search terms; the current food stays
+    // current, and highlighted, only when the list still shows it.
     void makelist();
 
 public slots:
@@ -88,6 +89,9 @@ private:
     // Reads the meal on show again, as another program may have changed it;
     // the selected entry stays selected when it is still there.
     void showMealAfresh();
+    // Reads reze.dat again when another program changed it and finds the
+    // current food again; true when it had changed.
+    bool rereadFoods();
     void openEditor();
     QDate mealDate() const;
     int mealSlot() const;

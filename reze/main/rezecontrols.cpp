@@ -6,6 +6,7 @@
 #include "foodlistmodel.h"
 #include "pictures.h"
 #include "placement.h"
+#include "textcolours.h"
 #include "titlelabels.h"
 #include "website.h"
 
@@ -29,21 +30,15 @@
 namespace {
 
 const QColor darkGreen(0, 64, 0);
-// Read when the window is built: the desktop's palette is known only then.
-QColor toolTipBackground() { return QApplication::palette().color(QPalette::ToolTipBase); }
 
-void colourText(QWidget* widget, const QColor& text, QPalette::ColorRole role = QPalette::WindowText)
+// A list on the desktop's tool-tip colours, read when the window is built:
+// the desktop's palette is known only then.
+void toolTipColours(QWidget* list)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, text);
-    widget->setPalette(palette);
-}
-
-void colourBase(QWidget* widget, const QColor& base)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, base);
-    widget->setPalette(palette);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::ToolTipText));
+    list->setPalette(palette);
 }
 
 } // namespace
@@ -117,7 +112,10 @@ void Reze::buildControls()
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->document()->setDocumentMargin(1);
-    colourBase(Text1, QColor(192, 192, 192));
+    QPalette lightGrey = Text1->palette();
+    lightGrey.setColor(QPalette::Base, QColor(192, 192, 192));
+    lightGrey.setColor(QPalette::Text, Qt::black);
+    Text1->setPalette(lightGrey);
     auto* clearcmd = place(new QPushButton(QStringLiteral("Clr"), this), "clearcmd", twips(10800, 4560, 375, 255),
                            QStringLiteral("Erase the string search box "));
     gocmd = place(new QPushButton(QStringLiteral("Go"), this), "gocmd", twips(10800, 4200, 375, 255),
@@ -147,7 +145,7 @@ void Reze::buildControls()
                    QStringLiteral("Select the meal you wish to view"));
     List2 = place(new QListWidget(this), "List2", twips(2400, 5640, 3015, 1425),
                   QStringLiteral("Foods contained in the meal and date selected above"));
-    colourBase(List2, toolTipBackground());
+    toolTipColours(List2);
     // An entry ends in the padding of the name field; what does not fit is
     // cut at the edge, as in the food list.
     List2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -164,8 +162,8 @@ void Reze::buildControls()
     // may fall past the edge, which needs no scroll bar.
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List1->setTextElideMode(Qt::ElideNone);
-    colourBase(List1, toolTipBackground());
-    colourText(List1, darkGreen, QPalette::Text);
+    toolTipColours(List1);
+    colourText(List1, QPalette::Text, darkGreen, QPalette::Base, kClassicToolTip);
 
     auto* nuteinfocmd =
         place(new ui::Button3D(QStringLiteral("Nutrients"), this), "nuteinfocmd", twips(120, 6240, 1815, 495),
@@ -206,7 +204,7 @@ void Reze::buildControls()
     carblbl = place(new QLabel(QStringLiteral("Carb"), this), "carblbl", twips(5520, 5880, 945, 195));
     fatlbl = place(new QLabel(QStringLiteral("Fat"), this), "fatlbl", twips(5520, 5640, 1425, 195));
     for (QLabel* total : {callbl, prolbl, carblbl, fatlbl})
-        colourText(total, darkGreen);
+        colourText(total, QPalette::WindowText, darkGreen, QPalette::Window, kClassicFace);
 
     // What screen readers call the controls without a caption of their own:
     // a box by the label beside it, a list by what it holds, a light by what

@@ -3,6 +3,7 @@
 #include "dietmod.h"
 #include "pictures.h"
 #include "placement.h"
+#include "textcolours.h"
 #include "titlelabels.h"
 #include "website.h"
 
@@ -15,7 +16,6 @@
 #include "ui/fonts.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -90,9 +90,7 @@ void dietrept::buildControls()
     auto* Label4 =
         place(new QLabel(QStringLiteral("   Fat(g)             Carbs(g)         Protein(g)      Calories"), this),
               "Label4", twips(3240, 1560, 5280, 255));
-    QPalette blue = Label4->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    Label4->setPalette(blue);
+    colourText(Label4, QPalette::WindowText, QColor(0, 0, 192), QPalette::Window, kClassicFace);
 
     List1 = place(new QListView(this), "List1", twips(120, 1830, 8400, 4230));
     lines_ = new QStringListModel(this);
@@ -104,8 +102,8 @@ void dietrept::buildControls()
 
     auto* printcmd = place(new QPushButton(QStringLiteral("Print"), this), "printcmd", twips(6120, 6300, 1095, 375),
                            QStringLiteral(" Print the above list as it appears "));
-    quitcmd = place(new QPushButton(QStringLiteral("Close"), this), "quitcmd", twips(7320, 6300, 1095, 375),
-                    QStringLiteral(" Leave the report form "));
+    auto* quitcmd = place(new QPushButton(QStringLiteral("Close"), this), "quitcmd", twips(7320, 6300, 1095, 375),
+                          QStringLiteral(" Leave the report form "));
     printcmd->setAccessibleName(QStringLiteral("Print"));
     quitcmd->setAccessibleName(QStringLiteral("Close"));
 
@@ -125,16 +123,7 @@ void dietrept::form_load()
     totext->setText(store::historyBoxText(clock_.today()));
     fromtxt->setText(store::historyBoxText(clock_.today().addDays(-7)));
     makelist();
-    Karvo41->put(DISPID_FORECOLOR, com::Variant::i4(192));
-}
-
-void dietrept::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        quitcmd->click();
-        return;
-    }
-    ChildWindow::keyPressEvent(event);
+    colourTitle(Karvo41);
 }
 
 void dietrept::makelist()
@@ -175,7 +164,7 @@ void dietrept::moveDay(int days)
 void dietrept::printcmd_click()
 {
     const print::Page page{QStringLiteral("Brevalon summary"), QStringLiteral("Courier New"), 12, true,
-                           store::printedHistory(lines_->stringList(), websiteAddress().toString())};
+                           store::printedHistory(lines_->stringList(), printedWebsite().toString())};
     const print::Outcome printed = print::printPage(page);
     if (printed.kind == print::Outcome::Kind::PdfFile) {
         dialogs_.message(

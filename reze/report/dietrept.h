@@ -28,7 +28,6 @@ public:
 
 protected:
     void closeRequested() override { quitcmd_click(); }
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -55,7 +54,6 @@ private:
     ui::ControlWidget* Karvo41 = nullptr;
     QPushButton* prevcmd = nullptr;
     QPushButton* nextcmd = nullptr;
-    QPushButton* quitcmd = nullptr;
     QLineEdit* fromtxt = nullptr;
     QLineEdit* totext = nullptr;
     QListView* List1 = nullptr;

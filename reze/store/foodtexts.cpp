@@ -2,6 +2,7 @@
 
 #include "store/cp1252.h"
 #include "store/fields.h"
+#include "store/numtext.h"
 
 namespace store {
 
@@ -32,6 +33,22 @@ FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb,
                             QStringView serving)
 {
     return makeFoodRecord(name.left(65), fat.left(4), carb.left(5), prot.left(4), cal.left(5), serving.left(34));
+}
+
+QString nutrientBoxRefusal(const QString& boxName, const QString& text)
+{
+    if (text.trimmed().isEmpty() || parseNumberAnswer(text))
+        return {};
+    QString refusal = QStringLiteral("%1: \"%2\" is not a number.").arg(boxName, text.trimmed());
+    if (text.contains(QLatin1Char(','))) {
+        QString withPoint = text.trimmed();
+        withPoint.replace(QLatin1Char(','), QLatin1Char('.'));
+        refusal += QStringLiteral(" Use a point for the decimals, not a comma");
+        refusal += parseNumberAnswer(withPoint) ? QStringLiteral(": %1.").arg(withPoint) : QStringLiteral(".");
+    } else {
+        refusal += QStringLiteral(" Type a number such as 12.5, or leave the box empty for 0.");
+    }
+    return refusal + QStringLiteral("\r\n\r\nThe food was not saved.");
 }
 
 FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,

@@ -29,6 +29,11 @@ QString searchTerm(QStringView boxText);
 FoodRecord editorFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
                             QStringView serving);
 
+// Why the food entry editor refuses the text of the nutrient box `boxName`:
+// it must be a number (a decimal point, an optional exponent; spaces around
+// it allowed) or empty, which counts as 0. Empty when the text is fine.
+QString nutrientBoxRefusal(const QString& boxName, const QString& text);
+
 // A record made of the given texts, each padded or cut to its field.
 FoodRecord makeFoodRecord(QStringView name, QStringView fat, QStringView carb, QStringView prot, QStringView cal,
                           QStringView serving);

@@ -97,7 +97,9 @@ QDate historyBoxDate(const QString& text) { return QDate::fromString(text, QStri
 QStringList printedHistory(const QStringList& lines, const QString& webAddress)
 {
     QStringList page{QString(), QString(), QString(), QStringLiteral("BREVALON SUMMARY"), QString()};
-    page << lines << QString() << QString() << webAddress;
+    page << lines;
+    if (!webAddress.isEmpty())
+        page << QString() << QString() << webAddress;
     return page;
 }
 

@@ -62,7 +62,7 @@ QString historyBoxText(const QDate& date);
 QDate historyBoxDate(const QString& text);
 
 // The printed report: three empty lines, "BREVALON SUMMARY", an empty line,
-// the list, two empty lines and the web address.
+// the list, then, when there is a web address, two empty lines and the address.
 QStringList printedHistory(const QStringList& lines, const QString& webAddress);
 
 // "date,slot,fat,carb,prot,cal" and one row per day and slot with entries:

@@ -4,7 +4,9 @@
 #include "dietadd.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +191,91 @@ TEST_F(EditorTest, CloseAsksOnlyAfterAChangeAndTheWindowManagerCloseDoesTheSame)
     EXPECT_EQ(foodBytes(2), recordBytes(someFoods[1]));
 }
 
+// Escape is Close, with its question; a held Escape repeats and a repeat
+// closes nothing.
+TEST_F(EditorTest, EscapeClosesAsCloseDoes)
+{
+    edit(QStringLiteral("Butter"));
+    type("caltxt", QStringLiteral("100"));
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(box("caltxt"), &held);
+    EXPECT_TRUE(dialogs.shown().empty());
+    QTest::keyClick(box("caltxt"), Qt::Key_Escape); // unscripted: No
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
+    EXPECT_TRUE(editorOpen());
+
+    dialogs.answerNext(ui::Answer::Yes);
+    QTest::keyClick(box("caltxt"), Qt::Key_Escape);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(foodBytes(2), recordBytes(someFoods[1]));
+}
+
+// The window manager's close of the main window goes through the editor's
+// Close first: No keeps both windows open; after Yes the program ends.
+TEST_F(EditorTest, ClosingTheMainWindowAsksTheChangedEditorFirst)
+{
+    edit(QStringLiteral("Butter"));
+    type("caltxt", QStringLiteral("100"));
+    window->close(); // unscripted: No
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Quit without saving changes?"));
+    EXPECT_TRUE(editorOpen());
+    EXPECT_TRUE(window->isVisible());
+
+    dialogs.answerNext(ui::Answer::Yes);
+    QTimer::singleShot(0, [&] { window->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(foodBytes(2), recordBytes(someFoods[1]));
+}
+
+// Save refuses a nutrient box that holds something other than a number,
+// naming the box; nothing is written and the box gets the focus.
+TEST_F(EditorTest, SaveRefusesANutrientThatIsNotANumber)
+{
+    struct Refused {
+        const char* box;
+        const char* text;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"fattxt", "abc", "Fat (g): \"abc\" is not a number."},
+        {"carbtxt", "12,5", "Carb (g): \"12,5\" is not a number. Use a point for the decimals, not a comma: 12.5."},
+        {"protxt", "1.2.", "Protein (g): \"1.2.\" is not a number."},
+        {"caltxt", "9 0", "Calories: \"9 0\" is not a number."},
+        {"caltxt", "1,000", "Calories: \"1,000\" is not a number. Use a point for the decimals, not a comma: 1.000."},
+    };
+    trigger("addcmd");
+    typeFood(QStringLiteral("Apple"), QStringLiteral("0.3"), QStringLiteral("25"), QStringLiteral("0.5"),
+             QStringLiteral("95"), QStringLiteral("1 medium"));
+    for (const Refused& r : refused) {
+        const QString before = box(r.box)->text();
+        type(r.box, QString::fromLatin1(r.text));
+        dialogs.clear();
+        trigger("savecmd", "dietadd");
+        ASSERT_EQ(dialogs.shown().size(), 1u) << r.text;
+        EXPECT_TRUE(lastBox().text.startsWith(QString::fromLatin1(r.says))) << lastBox().text.toStdString();
+        EXPECT_TRUE(lastBox().text.endsWith(QStringLiteral("The food was not saved."))) << r.text;
+        EXPECT_TRUE(editorOpen());
+        EXPECT_EQ(focused(), box(r.box)) << r.text;
+        EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")).size(), 360) << r.text;
+        type(r.box, before);
+    }
+
+    // Empty counts as 0; a point, a sign, an exponent are numbers.
+    dialogs.clear();
+    typeFood(QStringLiteral("Apple"), QStringLiteral(" "), QStringLiteral("-3"), QStringLiteral(".5"),
+             QStringLiteral("1e2"), QStringLiteral("1 medium"));
+    trigger("savecmd", "dietadd");
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(foodBytes(4), recordBytes({"Apple", " ", "-3", ".5", "1e2", "1 medium"}));
+}
+
 struct Scaling {
     const char* fat;
     const char* carb;
@@ -262,6 +349,11 @@ TEST_F(EditorTest, AResultThatDoesNotFitItsBoxChangesNoBox)
         << lastBox().text.toStdString();
     EXPECT_EQ(nutrients(), (QStringList{"0", "0", "0", "10"}));
 }
+
+// Only 0 is refused as a divisor: a negative one divides.
+INSTANTIATE_TEST_SUITE_P(NegativeDivisor, ScalingTest,
+                         testing::Values(Scaling{
+                             "10", "20", "5", "150", "divtxt", "-2", {"-5", "-10", "-2.5", "-75"}}));
 
 TEST_F(EditorTest, TheQuestionsOfBothToolsAndADivisorOfZeroIsRefused)
 {
@@ -344,6 +436,8 @@ TEST_F(EditorTest, SaveWritesTheEditedFoodWhereverAnotherProgramMovedIt)
     trigger("savecmd", "dietadd");
     EXPECT_TRUE(editorOpen());
     EXPECT_TRUE(lastBox().text.contains(QStringLiteral("changed or deleted by another program")));
+    EXPECT_TRUE(lastBox().text.endsWith(QStringLiteral("\r\n\r\nThe food was not saved.")))
+        << lastBox().text.toStdString();
     EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), recordBytes(someFoods[1]));
 }
 

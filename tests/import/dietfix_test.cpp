@@ -1,10 +1,12 @@
 // The import window: Load, the list and its two searches with their Go and
 // Clear rules, What's this?, Import with its question, Close by button and by
 // the window manager, and what the main window shows afterwards.
+#include "darkpalette.h"
 #include "importfixture.h"
 #include "pdftext.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPrinterInfo>
 
 namespace {
@@ -358,7 +360,9 @@ TEST_F(DietfixTest, WhatsThisToTheCharacter)
 // with empty searches and the whole list.
 TEST_F(DietfixTest, CloseByButtonOrWindowManagerReturnsToTheMainWindow)
 {
-    for (const bool byWindowManager : {false, true}) {
+    // 0: its Close button, 1: the window manager, 2: Escape.
+    for (const int way : {0, 1, 2}) {
+        const bool byWindowManager = way == 1;
         clickFood(QStringLiteral("Zucchini"));
         const int zucchini = int(foodNames().indexOf(QStringLiteral("Zucchini")));
         ASSERT_NE(openImport(), nullptr);
@@ -369,11 +373,18 @@ TEST_F(DietfixTest, CloseByButtonOrWindowManagerReturnsToTheMainWindow)
         selectRows({0});
         importSelection();
 
-        if (byWindowManager)
+        if (way == 2) {
+            // A held Escape repeats; only the fresh press closes.
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(referenceList(), &held);
+            ASSERT_NE(importWindow(), nullptr);
+            QTest::keyClick(referenceList(), Qt::Key_Escape);
+        } else if (byWindowManager) {
             importWindow()->close();
-        else
+        } else {
             importClick("quitcmd");
-        EXPECT_EQ(importWindow(), nullptr) << byWindowManager;
+        }
+        EXPECT_EQ(importWindow(), nullptr) << way;
         EXPECT_TRUE(window->isEnabled());
         EXPECT_EQ(state->importopen, 0);
         EXPECT_TRUE(foodNames().contains(QStringLiteral("BLUEFISH, cooked")));
@@ -385,7 +396,18 @@ TEST_F(DietfixTest, CloseByButtonOrWindowManagerReturnsToTheMainWindow)
         EXPECT_EQ(referenceNames(), listed);
         importClick("quitcmd");
     }
-    EXPECT_EQ(foodRecords(3).size(), 2);
+    EXPECT_EQ(foodRecords(3).size(), 3);
+}
+
+// With a dark colour scheme the brownish-red names lie on the pale ground
+// they were chosen for.
+TEST_F(DietfixTest, TheListCanBeReadWithADarkColourScheme)
+{
+    const support::DarkPalette dark;
+    ASSERT_NE(openImport(), nullptr);
+    QListView* list = referenceList();
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    EXPECT_GE(support::inkContrast(list->viewport()->grab(row).toImage()), 4.5);
 }
 
 TEST_F(DietfixTest, AReferenceFileThatCannotBeReadIsToldAndTheWindowCloses)

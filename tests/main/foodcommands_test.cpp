@@ -7,7 +7,9 @@
 #include "ui/helpviewer.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QSettings>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -212,6 +214,39 @@ TEST_F(FoodCommandsTest, NutrientsShowsTheFactsInAWindowOfItsOwn)
         EXPECT_TRUE(text.contains(QLatin1String(fact))) << fact;
     facts->close();
     EXPECT_EQ(openWindow("HelpViewer"), nullptr);
+
+    // Escape closes it too, but a held one that repeats does not.
+    trigger("nuteinfocmd");
+    facts = openWindow("HelpViewer");
+    ASSERT_NE(facts, nullptr);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(facts->findChild<QTextBrowser*>(), &held);
+    EXPECT_NE(openWindow("HelpViewer"), nullptr);
+    QTest::keyClick(facts->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    EXPECT_EQ(openWindow("HelpViewer"), nullptr);
+}
+
+// Enter presses the focused button; a held Enter repeats, and the repeats
+// press nothing: one held key deletes one food at most.
+TEST_F(FoodCommandsTest, AHeldEnterPressesTheFocusedButtonOnce)
+{
+    writeFoods(sixFoods);
+    start();
+    auto* deletecmd = control<QPushButton>("deletecmd");
+    deletecmd->setFocus();
+    ASSERT_EQ(window->focusWidget(), deletecmd);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(deletecmd, &held);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(state->foods.foodcount(), 6);
+
+    dialogs.answerNext(ui::Answer::Yes);
+    QTest::keyClick(deletecmd, Qt::Key_Return);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Delete selected item?"));
+    for (int repeat = 0; repeat < 3; ++repeat)
+        QApplication::sendEvent(deletecmd, &held);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(state->foods.foodcount(), 5);
 }
 
 class Browser : public QObject {

@@ -178,15 +178,36 @@ TEST_F(RezeTest, AddCancelledOrRefusedWritesNothing)
     }
 }
 
-TEST_F(RezeTest, AddUsesTheFoodLastClickedEvenWhenASearchHidesIt)
+// The current food is the one the person sees highlighted: a search that
+// hides it leaves none current; one that still lists it keeps it highlighted.
+TEST_F(RezeTest, AFoodASearchHidesIsNoLongerCurrent)
 {
-    writeFoods({{"Apple", "0", "25", "0", "95", "1"}, {"Banana", "0", "27", "1", "105", "1"}});
+    writeFoods({{"Apple", "0", "25", "0", "95", "1"},
+                {"Homemade granola", "6", "32", "5", "200", "1/2 cup"},
+                {"Cheese", "9", "0.4", "7", "113", "1 oz"}});
     start();
-    clickFood(QStringLiteral("Banana"));
-    control<QLineEdit>("searchtxt")->setText(QStringLiteral("ap"));
-    ASSERT_EQ(foodNames(), QStringList{QStringLiteral("Apple")});
+    auto* search = control<QLineEdit>("searchtxt");
+    auto* analysis = control<QPlainTextEdit>("Text1");
+    clickFood(QStringLiteral("Homemade granola"));
+    search->setText(QStringLiteral("h"));
+    ASSERT_EQ(foodNames(), QStringList{QStringLiteral("Homemade granola")});
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(state->curfood, 2);
+    EXPECT_TRUE(analysis->toPlainText().contains(QStringLiteral("Carbs(g): 32")));
+
+    search->setText(QStringLiteral("chee"));
+    ASSERT_EQ(foodNames(), QStringList{QStringLiteral("Cheese")});
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(state->curfood, 0);
+    EXPECT_EQ(analysis->toPlainText(), QString());
     addCurrentFood(QStringLiteral("1"));
-    EXPECT_TRUE(mealEntries().first().startsWith(QStringLiteral(" 1 Banana")));
+    EXPECT_EQ(lastBox().text, QStringLiteral("No food selected."));
+    EXPECT_EQ(fileBytes(QStringLiteral("03062026Breakfast")), QByteArray());
+
+    // Back in the list, it is not chosen again by itself.
+    search->clear();
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(state->curfood, 0);
 }
 
 TEST_F(RezeTest, AddAfterTheCurrentFoodWasDeletedIsRefused)

@@ -142,8 +142,10 @@ TEST_F(SearchTest, ClickingAFoodMakesItCurrentAndShowsItsFieldsAsStored)
               QStringLiteral("         Fat(g): 3    \n     Carbs(g): 20   \n   Protein(g): 3    \n"
                              "      Calories: 120  "));
 
-    // A search that hides it keeps both the analysis and the current food.
-    incremental()->setText(QStringLiteral("blu"));
+    // A search that still lists it keeps it current and highlighted.
+    incremental()->setText(QStringLiteral("ham"));
+    ASSERT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
+    EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(state->curfood, 4);
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().startsWith(QStringLiteral("         Fat(g): 3    ")));
 }
@@ -154,7 +156,7 @@ TEST_F(SearchTest, TabbingIntoTheRebuiltListChoosesNoFoodButAKeyDoes)
     incremental()->setText(QStringLiteral("blu"));
     auto* list = control<QListView>("List1");
     list->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(state->curfood, 4);
+    EXPECT_EQ(state->curfood, 0); // the search hid the hamburger
 
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Up);

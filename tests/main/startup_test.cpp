@@ -1,4 +1,5 @@
 // Start-up, the start-up panel and activation of the main window.
+#include "darkpalette.h"
 #include "rezefixture.h"
 
 #include "ui/indicatorlight.h"
@@ -167,17 +168,57 @@ TEST_F(RezeTest, QuitAndClosingTheWindowEndTheProgram)
     }
 }
 
-// Both lists lie on the tool-tip colour of the desktop the program runs on.
+// Both lists lie on the tool-tip colour of the desktop the program runs on,
+// the meal list in the desktop's tool-tip text colour too.
 TEST_F(RezeTest, ListsTakeTheSystemsToolTipBackground)
 {
     const QPalette before = QApplication::palette();
     QPalette themed = before;
-    themed.setColor(QPalette::ToolTipBase, QColor(40, 40, 90));
+    themed.setColor(QPalette::ToolTipBase, QColor(255, 240, 200));
+    themed.setColor(QPalette::ToolTipText, QColor(60, 0, 60));
     QApplication::setPalette(themed);
     start();
     QApplication::setPalette(before);
-    EXPECT_EQ(control("List1")->palette().color(QPalette::Base), QColor(40, 40, 90));
-    EXPECT_EQ(control("List2")->palette().color(QPalette::Base), QColor(40, 40, 90));
+    EXPECT_EQ(control("List1")->palette().color(QPalette::Base), QColor(255, 240, 200));
+    EXPECT_EQ(control("List1")->palette().color(QPalette::Text), QColor(0, 64, 0));
+    EXPECT_EQ(control("List2")->palette().color(QPalette::Base), QColor(255, 240, 200));
+    EXPECT_EQ(control("List2")->palette().color(QPalette::Text), QColor(60, 0, 60));
+}
+
+// With a dark colour scheme, every text of the window keeps its contrast:
+// the colours of the window's own come with the background they were chosen for.
+TEST_F(RezeTest, EveryTextCanBeReadWithADarkColourScheme)
+{
+    writeFoods(someFoods);
+    storetest::writeBytes(path(QStringLiteral("03062026Breakfast")),
+                          storetest::mealRecord("Breakfast ", "5", "0", "26", "159", " 1 ", "03/06/26"));
+    const support::DarkPalette dark;
+    start();
+    // The start-up panel, which lies over the food list, goes.
+    window->findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(0);
+    QTest::qWait(20);
+    ASSERT_FALSE(control("SSPanel2")->isVisible());
+    const QImage shown = window->grab().toImage();
+    const auto legibility = [&](const char* name, QRect area = {}) {
+        QWidget* widget = control(name);
+        if (area.isNull())
+            area = widget->rect();
+        const QRect inWindow(widget->mapTo(window.get(), area.topLeft()), area.size());
+        return support::inkContrast(shown.copy(inWindow));
+    };
+    auto* foods = control<QListView>("List1");
+    auto* meal = control<QListWidget>("List2");
+    ASSERT_EQ(selectedRow(), 0);
+    // A row that is not highlighted: the highlighted one takes the scheme's own colours.
+    const QRect foodRow = foods->visualRect(foods->model()->index(1, 0));
+    EXPECT_GE(legibility("List1", QRect(foods->viewport()->mapTo(foods, foodRow.topLeft()), foodRow.size())), 4.5);
+    const QRect mealRow = meal->visualItemRect(meal->item(0));
+    EXPECT_GE(legibility("List2", QRect(meal->viewport()->mapTo(meal, mealRow.topLeft()), mealRow.size())), 4.5);
+    auto* analysis = control<QPlainTextEdit>("Text1");
+    ASSERT_FALSE(analysis->toPlainText().isEmpty());
+    EXPECT_GE(legibility("Text1", analysis->viewport()->geometry()), 4.5);
+    for (const char* name : {"fatlbl", "carblbl", "prolbl", "callbl", "fatcallbl"})
+        EXPECT_GE(legibility(name), 4.5) << name;
 }
 
 TEST_F(RezeTest, ButtonsOfTheFoodCommandsArePresentWithCaptionsAndTips)

@@ -1,5 +1,6 @@
 // The title labels: concave controls of the real control library, created by
 // class identifier from the window's stored state.
+#include "darkpalette.h"
 #include "regsvr.h"
 #include "rezefixture.h"
 
@@ -56,6 +57,23 @@ TEST_F(TitleLabelTest, LoadedFromStoredStateThenColouredAndGivenTheVersion)
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(untouched, drawn.width() * drawn.height() / 2);
+}
+
+// A dark colour scheme darkens the window, not the ground of the dark red titles.
+TEST_F(TitleLabelTest, DarkRedTitlesCanBeReadWithADarkColourScheme)
+{
+    registerControlLibrary();
+    const support::DarkPalette dark;
+    start();
+    for (const char* name : {"Karvo41", "Karvo42", "Karvo43"}) {
+        const QImage drawn = label(name)->grab().toImage();
+        bool faceDrawn = false;
+        for (int y = 0; y < drawn.height() && !faceDrawn; ++y)
+            for (int x = 0; x < drawn.width() && !faceDrawn; ++x)
+                faceDrawn = drawn.pixelColor(x, y) == QColor(192, 0, 0);
+        EXPECT_TRUE(faceDrawn) << name;
+        EXPECT_GE(support::contrast(QColor(192, 0, 0), support::backgroundOf(drawn)), 4.5) << name;
+    }
 }
 
 TEST_F(TitleLabelTest, WithoutTheLibraryStartUpLeavesThemOutSilently)

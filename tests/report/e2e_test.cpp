@@ -84,6 +84,8 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     clickAt(main, 68, 392); // History
     const QString report = windowSized(576, 460);
     ASSERT_FALSE(report.isEmpty()) << "the report did not open";
+    // Its title is empty: the title bar and the task list show the program's name.
+    EXPECT_EQ(xdotool({QStringLiteral("getwindowname"), report}), QStringLiteral("Brevalon"));
     clickAt(report, 448, 24);  // 2: two weeks ending today
     clickAt(report, 444, 432); // Print
     const QString saved = windowNamed(QStringLiteral("reze"));

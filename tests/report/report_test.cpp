@@ -1,10 +1,11 @@
 // The history report window: its controls, the range buttons and their
 // enabling rules, closing, printing, and a meal file it cannot read.
+#include "darkpalette.h"
 #include "reportfixture.h"
 
 #include "store/history.h"
-#include "website.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QTest>
@@ -153,9 +154,13 @@ TEST_F(ReportTest, CloseEscapeAndTheWindowManagerEnableTheMainWindowAgain)
         ASSERT_FALSE(mainWindow.isEnabled());
         if (way == 0)
             click("quitcmd");
-        else if (way == 1)
+        else if (way == 1) {
+            // A held Escape repeats; only the fresh press closes.
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(control("List1"), &held);
+            ASSERT_TRUE(window->isVisible());
             QTest::keyClick(control("List1"), Qt::Key_Escape); // from inside the list too
-        else
+        } else
             window->close();
         EXPECT_FALSE(window->isVisible()) << way;
         EXPECT_TRUE(mainWindow.isEnabled()) << way;
@@ -197,13 +202,24 @@ TEST_F(ReportTest, PrintWithoutAPrinterSavesThePageAndSaysWhere)
     ASSERT_EQ(pdfs.size(), 1) << text.toStdString();
     EXPECT_TRUE(text.contains(QDir(path("Documents")).filePath(pdfs[0]))) << text.toStdString();
 
-    // The web address is the Website button's (its setting is checked with
-    // the data tool, in a process of its own).
-    QStringList expected = store::printedHistory(lines(), websiteAddress().toString());
-    while (expected.first().isEmpty())
-        expected.removeFirst();
+    // No website is set: the page ends with the list, without the address
+    // of the about page on this computer (a set address is checked with the
+    // data tool, in a process of its own).
+    QStringList expected = lines();
+    expected.prepend(QString());
+    expected.prepend(QStringLiteral("BREVALON SUMMARY"));
     EXPECT_EQ(printtest::pdfLines(QDir(path("Documents")).filePath(pdfs[0])), expected);
-    EXPECT_EQ(expected.first(), "BREVALON SUMMARY");
+}
+
+// With a dark colour scheme the blue column heading lies on the light ground
+// it was chosen for.
+TEST_F(ReportTest, TheHeadingCanBeReadWithADarkColourScheme)
+{
+    const support::DarkPalette dark;
+    open();
+    QWidget* heading = control("Label4");
+    const QImage shown = window->grab(heading->geometry()).toImage();
+    EXPECT_GE(support::inkContrast(shown), 4.5);
 }
 
 } // namespace

@@ -91,8 +91,8 @@ TEST_F(HistoryTool, AMealFileThatCannotBeReadIsNamedAndTheRestListed)
     EXPECT_TRUE(QFileInfo(path("12062026Dinner")).isDir());
 }
 
-// The page Print prints: the heading, the list, and the Website button's
-// address from the program's settings file.
+// The page Print prints: the heading, the list, and the web address of the
+// program's settings file.
 TEST_F(HistoryTool, PdfHoldsThePrintedPageLineByLine)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("config/brevalon"));
@@ -113,6 +113,14 @@ TEST_F(HistoryTool, PdfHoldsThePrintedPageLineByLine)
              << ""
              << "https://brevalon.example.org/";
     EXPECT_EQ(printtest::pdfLines(path("summary.pdf")), expected);
+
+    // A page on this computer is no address to print.
+    storetest::writeBytes(path("config/brevalon/brevalon.conf"), "website=/home/someone/brevalon/about.html\n");
+    tool.start(BREVALON_DATA_TOOL, {"-C", dir.path(), "history", "12062026", "12062026", "--pdf", "local.pdf"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    expected.resize(expected.size() - 3);
+    EXPECT_EQ(printtest::pdfLines(path("local.pdf")), expected);
 
     // A PDF file that cannot be written is told and fails the command.
     const storetest::ToolRun r = run({"12062026", "12062026", "--pdf", "missing/summary.pdf"});

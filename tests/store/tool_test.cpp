@@ -227,6 +227,13 @@ TEST_F(DataTool, EditFoodWritesOverOneRecordAsTheEditorSaves)
               QByteArray(" Rye bread ").leftJustified(65, ' ') + "10.2512345x         " + QByteArray(35, 's'));
 }
 
+// Unlike the editor's Save, the tool stores nutrient texts as given.
+TEST_F(DataTool, AddFoodStoresNutrientTextsThatAreNotNumbersAsGiven)
+{
+    ok({"add-food", "Jam", "abc", "12,5", "", "x", "1 tbsp"});
+    EXPECT_EQ(storetest::readBytes(path("reze.dat")).mid(65, 20), QByteArray("abc  12,5      x    "));
+}
+
 TEST_F(DataTool, SaveAsFoodAppendsTheMealDividedByItsServings)
 {
     ok({"add-food", "Jam", "10", "20", "0", "100", "1 tbsp"});

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,32 @@ TEST(QtDialogs, MessageBoxShowsTitleTextButtonsAndNoIcon)
 
     whenBoxIsUp([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
     EXPECT_EQ(dialogs.message({.text = QStringLiteral("?"), .buttons = Buttons::YesNo}), Answer::No);
+}
+
+// A key held since the button that asked, or held to answer, repeats: the
+// repeats answer no box, so one held Enter cannot answer two questions.
+TEST(QtDialogs, AHeldEnterOrEscapeAnswersNothing)
+{
+    ui::QtDialogs dialogs;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        bool stayedOpen = false;
+        whenBoxIsUp([&](QWidget* box) {
+            QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(focused, &held);
+            stayedOpen = box->isVisible();
+            if (stayedOpen)
+                qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(dialogs.message({.text = QStringLiteral("Delete selected item?"), .buttons = Buttons::YesNo}),
+                  Answer::No)
+            << key;
+        EXPECT_TRUE(stayedOpen) << key;
+    }
+    // A fresh press still answers.
+    whenBoxIsUp([](QWidget* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); });
+    EXPECT_EQ(dialogs.message({.text = QStringLiteral("Delete selected item?"), .buttons = Buttons::YesNo}),
+              Answer::Yes);
 }
 
 TEST(QtDialogs, InputBoxGivesTypedTextOrEmptyOnCancel)

@@ -400,7 +400,7 @@ private:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         const QGuiApplication app(gArgc, gArgv);
         const print::Page page{QStringLiteral("Brevalon summary"), QStringLiteral("Courier New"), 12, true,
-                               store::printedHistory(lines, websiteAddress().toString())};
+                               store::printedHistory(lines, printedWebsite().toString())};
         const print::Outcome written = print::writePdf(page, path);
         if (!written.ok())
             std::fprintf(stderr, "brevalon-data: %s\n", written.where.toLocal8Bit().constData());
