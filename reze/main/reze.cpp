@@ -1,5 +1,6 @@
 #include "reze.h"
 
+#include "copymealdialog.h"
 #include "dietadd.h"
 #include "dietfix.h"
 #include "dietmod.h"
@@ -8,6 +9,7 @@
 #include "helptexts.h"
 #include "pictures.h"
 #include "placement.h"
+#include "shortcutswindow.h"
 #include "website.h"
 
 #include "store/fields.h"
@@ -78,6 +80,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFont(namedFont("MS Sans Serif", 8.25));
     setFixedSize(px(11640), px(7860));
     buildControls();
+    buildCommands();
 }
 
 Reze::~Reze() = default;
@@ -253,8 +256,12 @@ void Reze::addselcmd_click()
         dialogs_.message({.text = QStringLiteral("No food selected.")});
         return;
     }
+    addToShownMeal(dm_.foods.readFood(dm_.curfood));
+}
+
+void Reze::addToShownMeal(const store::FoodRecord& food)
+{
     dm_.mealShown = {mealDate(), mealSlot()};
-    const store::FoodRecord food = dm_.foods.readFood(dm_.curfood);
     const QString answer =
         dialogs_.input({.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed() +
                                   QStringLiteral("\r\n\r\nHow many servings do you want to add?"),

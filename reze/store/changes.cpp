@@ -39,15 +39,12 @@ Change Change::inverse() const
         back.kind = Kind::Remove;
         back.anchor.clear();
         break;
-    case Kind::Insert:
-        back.kind = Kind::Remove;
-        break;
+    case Kind::Insert: back.kind = Kind::Remove; break;
     case Kind::Remove:
         // A removal that was the undo of an append is made again at the end.
         back.kind = anchor.empty() && at > 0 ? Kind::Append : Kind::Insert;
         break;
-    case Kind::Replace:
-        break;
+    case Kind::Replace: break;
     }
     return back;
 }
@@ -208,18 +205,17 @@ QString stepName(const std::vector<Change>& changes)
     const QString name = recordName(change, change.after.empty() ? change.before : change.after);
     if (isFoodFile(change)) {
         switch (change.kind) {
-        case Change::Kind::Replace:
-            return QStringLiteral("Edit %1").arg(recordName(change, change.before));
+        case Change::Kind::Replace: return QStringLiteral("Edit %1").arg(recordName(change, change.before));
         case Change::Kind::Remove:
-            return added == -1 ? QStringLiteral("Delete %1").arg(name)
-                               : QStringLiteral("Delete %1 foods").arg(-added);
+            return added == -1 ? QStringLiteral("Delete %1").arg(name) : QStringLiteral("Delete %1 foods").arg(-added);
         default:
             return added == 1 ? QStringLiteral("New food %1").arg(name) : QStringLiteral("Add %1 foods").arg(added);
         }
     }
     const QString meal = mealName(change.file);
     if (change.kind == Change::Kind::Remove)
-        return QStringLiteral("Remove %1 from %2").arg(added == -1 ? name : QStringLiteral("%1 foods").arg(-added), meal);
+        return QStringLiteral("Remove %1 from %2")
+            .arg(added == -1 ? name : QStringLiteral("%1 foods").arg(-added), meal);
     return QStringLiteral("Add %1 to %2").arg(added == 1 ? name : QStringLiteral("%1 foods").arg(added), meal);
 }
 

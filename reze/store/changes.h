@@ -29,12 +29,12 @@ struct Change {
         Replace, // `before` written over with `after`, of the same length
     };
     Kind kind = Kind::Append;
-    QString file;                // name in the data directory
-    std::size_t recordSize = 0;  // kFoodRecordSize or kMealRecordSize
-    long long at = 0;            // record index (from 0) where it was made
-    std::string before;          // whole records
-    std::string after;           // whole records
-    std::string anchor;          // one record or none
+    QString file;               // name in the data directory
+    std::size_t recordSize = 0; // kFoodRecordSize or kMealRecordSize
+    long long at = 0;           // record index (from 0) where it was made
+    std::string before;         // whole records
+    std::string after;          // whole records
+    std::string anchor;         // one record or none
 
     // The records of `kind` Append added after `count` whole records.
     static Change append(QString file, std::size_t recordSize, long long count, std::string records);
