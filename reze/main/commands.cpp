@@ -112,10 +112,10 @@ void Reze::buildCommands()
     command(file, "quitaction", QStringLiteral("&Quit"), keys(QKeySequence::Quit), &Reze::quitcmd_click);
 
     QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
-    QAction* undo = undoStack_->createUndoAction(edit, QStringLiteral("&Undo %1"));
+    QAction* undo = undoStack_->createUndoAction(edit, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("undoaction"));
     undo->setShortcuts(keys(QKeySequence::Undo));
-    QAction* redo = undoStack_->createRedoAction(edit, QStringLiteral("&Redo %1"));
+    QAction* redo = undoStack_->createRedoAction(edit, QStringLiteral("&Redo"));
     redo->setObjectName(QStringLiteral("redoaction"));
     redo->setShortcuts(keys(QKeySequence::Redo));
     edit->addActions({undo, redo});
