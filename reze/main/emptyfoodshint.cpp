@@ -1,6 +1,7 @@
 #include "emptyfoodshint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,11 @@
 EmptyFoodsHint::EmptyFoodsHint(QAction& importFoods, QAction& newFood, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("emptyhint"));
+    // It lies on the list's background, which is the tool tip colour, not on
+    // the list's own text colour.
+    QPalette colours = QApplication::palette();
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral("Your food database is empty. Copy foods from the USDA list with "
                                            "Import Foods, or enter your own with New food."),
