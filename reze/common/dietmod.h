@@ -1,6 +1,7 @@
 // The state the program's windows share for as long as the program runs.
 #pragma once
 
+#include "store/changes.h"
 #include "store/fooddatabase.h"
 #include "store/mealstore.h"
 
@@ -8,9 +9,18 @@
 
 struct dietmod {
     // Everything lives in `directory`, normally the working directory.
-    explicit dietmod(const QString& directory = QStringLiteral(".")) : directory(directory), meals(directory) {}
+    explicit dietmod(const QString& directory = QStringLiteral(".")) : directory(directory), meals(directory)
+    {
+        foods.recordChangesIn(&changes);
+        meals.recordChangesIn(&changes);
+    }
+    dietmod(const dietmod&) = delete;
+    dietmod& operator=(const dietmod&) = delete;
 
     QString directory;
+
+    // Every change the windows make to the files, for undo and redo.
+    store::ChangeLog changes;
 
     // The one open handle on reze.dat; its foodcount() is the record count.
     store::FoodDatabase foods;

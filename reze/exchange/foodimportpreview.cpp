@@ -167,6 +167,7 @@ void FoodImportPreview::importcmd_click()
     const std::vector<store::FoodRecord> foods = table_.import.foods();
     const store::Status appended = [&] {
         const ui::BusyPointer busy;
+        const store::ChangeLog::Group step(dm_.changes, QStringLiteral("Import Foods from CSV"));
         return dm_.foods.appendFoods(foods);
     }();
     if (!appended.ok()) {

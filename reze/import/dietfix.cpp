@@ -188,6 +188,8 @@ void dietfix::clear2cmd_click()
 
 void dietfix::transfercmd_click()
 {
+    // The foods of one transfer are one step of undo.
+    const store::ChangeLog::Group step(dm_.changes, QStringLiteral("Import Foods"));
     // The selected entries in the order they are listed on screen.
     QModelIndexList selected = List1->selectionModel()->selectedIndexes();
     std::sort(selected.begin(), selected.end(),

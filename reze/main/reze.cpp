@@ -1,5 +1,6 @@
 #include "reze.h"
 
+#include "copymealdialog.h"
 #include "dietadd.h"
 #include "dietfix.h"
 #include "dietmod.h"
@@ -12,6 +13,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "titlelabels.h"
+#include "shortcutswindow.h"
 #include "website.h"
 
 #include "store/fields.h"
@@ -83,7 +85,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFixedSize(px(11640), px(7860));
     buildControls();
     mealWatch_ = std::make_unique<MealFileWatch>([this] { showMealAfresh(); });
-    addExchangeActions();
+    buildCommands();
 }
 
 Reze::~Reze() = default;
@@ -304,8 +306,12 @@ void Reze::addselcmd_click()
         dialogs_.message({.text = QStringLiteral("No food selected.")});
         return;
     }
+    addToShownMeal(dm_.foods.readFood(dm_.curfood));
+}
+
+void Reze::addToShownMeal(const store::FoodRecord& food)
+{
     dm_.mealShown = {mealDate(), mealSlot()};
-    const store::FoodRecord food = dm_.foods.readFood(dm_.curfood);
     const QString answer =
         dialogs_.input({.prompt = QStringLiteral("One serving is ") + store::fieldValue(food.serving).trimmed() +
                                   QStringLiteral("\r\n\r\nHow many servings do you want to add?"),

@@ -6,23 +6,35 @@
 
 #include "store/records.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class QUndoStack;
+class CopyMealDialog;
+class EmptyFoodsHint;
+class ShortcutsWindow;
 class FoodListModel;
 namespace store {
 class Status;
-}
+struct FoodRecord;
+struct MealId;
+struct Step;
+} // namespace store
 class MealFileWatch;
 class dietadd;
 class dietrept;
@@ -75,7 +87,6 @@ protected:
 
 private:
     void buildControls();
-    void addExchangeActions();
     void tellWhyNothingCanBeSaved(const store::Status& opened);
     void makecombo();
     void makelist2();
@@ -118,6 +129,26 @@ private:
     void reportcmd_click();
     void quitcmd_click();
     void importfoodscmd_click();
+    void addToShownMeal(const store::FoodRecord& food);
+
+    // The menu bar, the shortcuts and undo (commands.cpp).
+    void buildCommands();
+    QAction* command(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
+                     void (Reze::*slot)());
+    void recordStep(const store::Step& step);
+    void showAfterStep(const QString& refusal);
+    void copymeal_click();
+    void copyShownMealTo(const store::MealId& target);
+    void recentfoods_show();
+    void addRecentFood(const QByteArray& food);
+    void findcmd_click();
+    void stringsearch_click();
+    void foodlist_click();
+    void meallist_click();
+    void printhistory_click();
+    void shortcuts_click();
+    void about_click();
+    void showEmptyFoodsHint();
 
     dietmod& dm_;
     ui::Dialogs& dialogs_;
@@ -161,4 +192,11 @@ private:
     std::unique_ptr<ui::HelpViewer> nutrientFacts_;
     std::unique_ptr<MealsExport> mealsExport_;
     std::unique_ptr<FoodImportPreview> csvImport_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* recentFoods_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    EmptyFoodsHint* emptyHint_ = nullptr;
+    std::unique_ptr<CopyMealDialog> copyMeal_;
+    std::unique_ptr<ShortcutsWindow> shortcuts_;
 };

@@ -6,6 +6,8 @@
 #include "store/namescan.h"
 #include "store/recordfile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -74,6 +76,12 @@ Status FoodDatabase::load()
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
     buildOrder();
     return Status::done();
+}
+
+void FoodDatabase::report(Change change) const
+{
+    if (log_)
+        log_->made(std::move(change));
 }
 
 // After a write of our own, made under the lock: the handle names the file.
@@ -182,9 +190,12 @@ Status FoodDatabase::writeFood(int record, const FoodRecord& food, const FoodRec
     if (Status written = writeAt(fd_, path_, offset, {bytes.data(), bytes.size()}); !written.ok())
         return written;
     rememberDiskState();
+    std::string before(recordBytes(index), kFoodRecordSize);
     removeFromOrder(index, false);
     std::memcpy(image_.data() + offset, bytes.data(), bytes.size());
     insertIntoOrder(index);
+    report(Change::replace(QFileInfo(path_).fileName(), kFoodRecordSize, index, std::move(before),
+                           std::string(bytes.data(), bytes.size())));
     return Status::done();
 }
 
@@ -207,6 +218,8 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
     image_.append(bytes.data(), bytes.size());
     ++count_;
     insertIntoOrder(static_cast<std::uint32_t>(count_ - 1));
+    report(Change::append(QFileInfo(path_).fileName(), kFoodRecordSize, count_ - 1,
+                          std::string(bytes.data(), bytes.size())));
     return Status::done();
 }
 
@@ -237,11 +250,13 @@ Status FoodDatabase::appendFoods(const std::vector<FoodRecord>& foods)
     close();
     const Status reopened = openForChanges(path_, fd_, readOnly_);
     image_.swap(grown);
+    const int before = count_;
     count_ += static_cast<int>(foods.size());
     buildOrder();
     if (!reopened.ok())
         return reopened;
     rememberDiskState();
+    report(Change::append(QFileInfo(path_).fileName(), kFoodRecordSize, before, image_.substr(kept)));
     return Status::done();
 }
 
@@ -276,12 +291,16 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
     if (Status replaced = replaceFile(path_, kept); !replaced.ok())
         return replaced;
 
+    std::string removed = image_.substr(offset, kFoodRecordSize);
+    std::string anchor = index > 0 ? image_.substr(offset - kFoodRecordSize, kFoodRecordSize) : std::string();
+
     // The handle must name the new file from now on.
     close();
     const Status reopened = openForChanges(path_, fd_, readOnly_);
     image_.swap(kept);
     --count_;
     removeFromOrder(index, true);
+    report(Change::remove(QFileInfo(path_).fileName(), kFoodRecordSize, index, std::move(removed), std::move(anchor)));
     if (!reopened.ok())
         return reopened;
     rememberDiskState();

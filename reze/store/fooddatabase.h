@@ -13,6 +13,7 @@
 // works on the file as it is on disk then: the copy in memory is read again
 // first when the file changed since it was read.
 
+#include "store/changes.h"
 #include "store/foodlist.h"
 #include "store/recordfile.h"
 #include "store/records.h"
@@ -95,6 +96,10 @@ public:
     // Bytes of memory held for the database.
     std::size_t memoryBytes() const;
 
+    // Every change made through this object from now on is reported to `log`
+    // (none when null) once it is on disk.
+    void recordChangesIn(ChangeLog* log) { log_ = log; }
+
 private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
     const char* upperName(std::size_t position) const { return upper_.data() + position * kNameWidth; }
@@ -110,6 +115,7 @@ private:
     Status refuseWhenReadOnly() const;
     Status findOnDisk(int& record, const FoodRecord& expected);
     void rememberDiskState();
+    void report(Change change) const;
 
     QString path_;
     int fd_ = -1;
@@ -121,6 +127,7 @@ private:
 
     // What the file looked like when it was last read or written here.
     FileState seen_;
+    ChangeLog* log_ = nullptr;
 };
 
 } // namespace store

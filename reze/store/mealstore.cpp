@@ -19,7 +19,27 @@ std::optional<double> MealTotals::fatShare() const
     return fatCalories() / cal;
 }
 
+namespace {
+
+// The slot and date fields of a record of `meal`.
+void stamp(MealRecord& record, const MealId& meal)
+{
+    setField(record.slot, slotName(meal.slot));
+    setField(record.date, dateBoxText(meal.date));
+}
+
+// The number of whole records in the file; 0 when it is missing.
+long long wholeRecords(const QString& path) { return std::max(0LL, fileState(path).size) / kMealRecordSize; }
+
+} // namespace
+
 MealStore::MealStore(QString directory) : directory_(std::move(directory)) {}
+
+void MealStore::report(Change change) const
+{
+    if (log_)
+        log_->made(std::move(change));
+}
 
 QString MealId::mealfile() const { return date.isValid() ? mealFileName(date, slot) : QString(); }
 
@@ -67,8 +87,7 @@ Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView se
     }
 
     MealRecord record; // all NUL; `spare` stays so
-    setField(record.slot, slotName(meal.slot));
-    setField(record.date, dateBoxText(meal.date));
+    stamp(record, meal);
     record.name = food.name;
     record.fat = food.fat;
     record.carb = food.carb;
@@ -81,7 +100,11 @@ Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView se
     if (!lock.status().ok())
         return lock.status();
     const auto bytes = toBytes(record);
-    return appendRecord(path, {bytes.data(), bytes.size()});
+    const long long count = wholeRecords(path);
+    if (Status appended = appendRecord(path, {bytes.data(), bytes.size()}); !appended.ok())
+        return appended;
+    report(Change::append(meal.mealfile(), kMealRecordSize, count, std::string(bytes.data(), bytes.size())));
+    return Status::done();
 }
 
 int nearestEntry(const std::vector<MealRecord>& records, int position, const MealRecord& expected)
@@ -130,8 +153,56 @@ Status MealStore::remove(const MealId& meal, int position, const MealRecord* exp
         return Status::refused(QStringLiteral("The meal has no entry at position %1.").arg(position));
 
     // Every other record, and any partial record at the end, stays byte for byte.
-    bytes.erase(static_cast<std::size_t>(position) * kMealRecordSize, kMealRecordSize);
-    return replaceFile(path, bytes);
+    const std::size_t offset = static_cast<std::size_t>(position) * kMealRecordSize;
+    std::string removed = bytes.substr(offset, kMealRecordSize);
+    std::string anchor = position > 0 ? bytes.substr(offset - kMealRecordSize, kMealRecordSize) : std::string();
+    bytes.erase(offset, kMealRecordSize);
+    if (Status replaced = replaceFile(path, bytes); !replaced.ok())
+        return replaced;
+    report(Change::remove(meal.mealfile(), kMealRecordSize, position, std::move(removed), std::move(anchor)));
+    return Status::done();
+}
+
+Status MealStore::copy(const MealId& from, const MealId& to, int& copied)
+{
+    copied = 0;
+    if (from == to)
+        return Status::refused(QStringLiteral("A meal cannot be copied to itself; choose another date or slot."));
+    const QString source = mealPath(from);
+    const QString target = mealPath(to);
+    const DirectoryLock lock(directory_);
+    if (!lock.status().ok())
+        return lock.status();
+    std::string bytes;
+    if (QFile::exists(source)) {
+        if (Status read = readWholeFile(source, bytes); !read.ok())
+            return read;
+    }
+    const std::size_t count = bytes.size() / kMealRecordSize;
+    if (count == 0)
+        return Status::refused(QStringLiteral("The meal %1 holds no foods; nothing was copied.").arg(from.mealfile()));
+
+    std::string copies;
+    copies.reserve(count * kMealRecordSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        MealRecord record = mealRecordFromBytes(bytes.data() + i * kMealRecordSize);
+        stamp(record, to);
+        const auto recordBytes = toBytes(record);
+        copies.append(recordBytes.data(), recordBytes.size());
+    }
+    // One write: the copies are all there or none is.
+    std::string written;
+    if (QFile::exists(target)) {
+        if (Status read = readWholeFile(target, written); !read.ok())
+            return read;
+    }
+    const auto existing = static_cast<long long>(written.size() / kMealRecordSize);
+    written.resize(static_cast<std::size_t>(existing) * kMealRecordSize);
+    if (Status replaced = replaceFile(target, written + copies); !replaced.ok())
+        return replaced;
+    copied = static_cast<int>(count);
+    report(Change::append(to.mealfile(), kMealRecordSize, existing, std::move(copies)));
+    return Status::done();
 }
 
 } // namespace store

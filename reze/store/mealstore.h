@@ -7,6 +7,7 @@
 // entry writes the file without it beside the old one and renames
 // it over, keeping every other record byte for byte.
 
+#include "store/changes.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -80,8 +81,21 @@ public:
     // and nothing changes.
     Status remove(const MealId& meal, int position, const MealRecord* expected = nullptr);
 
+    // Appends the entries of meal `from`, in order, to meal `to`: each copy
+    // keeps its bytes but for the slot and date fields, written for `to` as
+    // add() writes them. Refused, with nothing written, when `from` holds no
+    // whole record or is `to`. `copied` is the number of entries copied.
+    Status copy(const MealId& from, const MealId& to, int& copied);
+
+    // Every change made through this object from now on is reported to `log`
+    // (none when null) once it is on disk.
+    void recordChangesIn(ChangeLog* log) { log_ = log; }
+
 private:
+    void report(Change change) const;
+
     QString directory_;
+    ChangeLog* log_ = nullptr;
 };
 
 } // namespace store

@@ -42,7 +42,7 @@ TEST(ImportEndToEnd, FindTwoBlueberriesImportThemAndEatOne)
     // The start-up panel covers the lower buttons for its first four seconds.
     QThread::msleep(4500);
 
-    x.clickAt(main, 728, 400); // Import Foods
+    x.clickAt(main, 728, 400 + xsession::kMenuBarHeight); // Import Foods
     const QString import = x.windowNamed(QStringLiteral("Brevalon Import Foods"));
     ASSERT_FALSE(import.isEmpty());
     x.focus(import);
@@ -58,15 +58,15 @@ TEST(ImportEndToEnd, FindTwoBlueberriesImportThemAndEatOne)
 
     // The main window lists them: find them there and add the first to the meal.
     x.focus(main);
-    x.clickAt(main, 376, 289); // the incremental search box
+    x.clickAt(main, 376, 289 + xsession::kMenuBarHeight); // the incremental search box
     x.type(QStringLiteral("blu"));
-    x.clickAt(main, 60, 47);   // the first entry
-    x.clickAt(main, 312, 336); // Add selected food from above
+    x.clickAt(main, 60, 47 + xsession::kMenuBarHeight);   // the first entry
+    x.clickAt(main, 312, 336 + xsession::kMenuBarHeight); // Add selected food from above
     const QString question = x.windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     x.focus(question);
-    x.keys({QStringLiteral("Return")}); // one serving
-    x.clickAt(main, 728, 460);          // Quit
+    x.keys({QStringLiteral("Return")});                   // one serving
+    x.clickAt(main, 728, 460 + xsession::kMenuBarHeight); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 

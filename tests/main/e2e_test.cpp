@@ -62,18 +62,18 @@ TEST_F(EndToEnd, ClickAFoodAndAddTwoServingsToTodaysDinner)
     QThread::msleep(4500);
 
     // The second entry of the food list (rows of 14 pixels from y = 41).
-    clickAt(main, 60, 61);
+    clickAt(main, 60, 61 + xsession::kMenuBarHeight);
     // The slot box: open it, find "Dinner" by its first letter, take it.
-    clickAt(main, 290, 362);
+    clickAt(main, 290, 362 + xsession::kMenuBarHeight);
     keys({QStringLiteral("d"), QStringLiteral("Return")});
     // "Add selected food from above", then the servings question.
-    clickAt(main, 312, 336);
+    clickAt(main, 312, 336 + xsession::kMenuBarHeight);
     const QString question = windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     keys({QStringLiteral("2"), QStringLiteral("Return")}); // replaces the selected "1"
     // Quit.
-    clickAt(main, 728, 460);
+    clickAt(main, 728, 460 + xsession::kMenuBarHeight);
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -123,7 +123,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
     QThread::msleep(4500); // the start-up panel covers part of the window
 
     // New food: the name box has the focus; Tab runs down the fields.
-    clickAt(main, 48, 280);
+    clickAt(main, 48, 280 + xsession::kMenuBarHeight);
     QString editor = windowNamed(QStringLiteral("Brevalon Food Entry"));
     ASSERT_FALSE(editor.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor});
@@ -138,7 +138,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
 
     // It sorts first, so it is the entry selected now: Edit it.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-    clickAt(main, 124, 280);
+    clickAt(main, 124, 280 + xsession::kMenuBarHeight);
     editor = windowNamed(QStringLiteral("Brevalon Food Entry"));
     ASSERT_FALSE(editor.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor});
@@ -152,7 +152,7 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
 
     // Delete it, answering Yes.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-    clickAt(main, 172, 280);
+    clickAt(main, 172, 280 + xsession::kMenuBarHeight);
     const QString confirm = windowNamed(QStringLiteral("Confirm"));
     ASSERT_FALSE(confirm.isEmpty());
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), confirm});
@@ -160,7 +160,24 @@ TEST_F(EndToEnd, CreateEditAndDeleteAFood)
     QThread::msleep(300);
     EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice"));
 
-    clickAt(main, 728, 460); // Quit
+    // Ctrl+Z: the food is back at its record number, and in the list, where
+    // Enter on its entry adds it to today's breakfast.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    keys({QStringLiteral("ctrl+z")});
+    EXPECT_EQ(reze(), foodRecord("Bread", "1", "13", "3", "75", "1 slice") +
+                          foodRecord("Almond butter", "9", "3", "3.4", "101", "1 tbsp"));
+    clickAt(main, 60, 47 + xsession::kMenuBarHeight); // the first entry
+    keys({QStringLiteral("Return")});
+    const QString question = windowNamed(QStringLiteral("Add To Meal"));
+    ASSERT_FALSE(question.isEmpty());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    keys({QStringLiteral("Return")});
+    QFile meal(dir.filePath(QDate::currentDate().toString(QStringLiteral("MMddyyyy")) + QStringLiteral("Breakfast")));
+    ASSERT_TRUE(meal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(meal.readAll().mid(20, 65), QByteArray("Almond butter").leftJustified(65, ' '));
+
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+    clickAt(main, 728, 460 + xsession::kMenuBarHeight); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 }

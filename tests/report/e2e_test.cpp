@@ -81,7 +81,7 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
     QThread::msleep(4500); // the start-up panel
 
-    clickAt(main, 68, 392); // History
+    clickAt(main, 68, 392 + xsession::kMenuBarHeight); // History
     const QString report = windowSized(576, 460);
     ASSERT_FALSE(report.isEmpty()) << "the report did not open";
     // Its title is empty: the title bar and the task list show the program's name.
@@ -103,12 +103,12 @@ TEST_F(ReportEndToEnd, HistoryTwoWeeksPrintToPdfCloseAndTheMainWindowWorks)
     clickAt(report, 524, 432); // Close
     // The main window takes input again: the second food, two servings of
     // it for today's breakfast.
-    clickAt(main, 60, 61);
-    clickAt(main, 312, 336);
+    clickAt(main, 60, 61 + xsession::kMenuBarHeight);
+    clickAt(main, 312, 336 + xsession::kMenuBarHeight);
     const QString question = windowNamed(QStringLiteral("Add To Meal"));
     ASSERT_FALSE(question.isEmpty());
     keys(question, {QStringLiteral("2"), QStringLiteral("Return")});
-    clickAt(main, 728, 460); // Quit
+    clickAt(main, 728, 460 + xsession::kMenuBarHeight); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
 
     QFile breakfast(dir.filePath(today.toString(QStringLiteral("MMddyyyy")) + QStringLiteral("Breakfast")));

@@ -75,11 +75,11 @@ TEST(InstalledProgram, FirstStartPreparesItsDataRegistersTheControlsAndQuits)
     QGuiApplication screenReader(argc, argv);
     QThread::msleep(1000);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(main.toULongLong()).toImage();
-    EXPECT_GT(titleRedPixels(shot, QRect(64, 8, 89, 25)), 40);
+    EXPECT_GT(titleRedPixels(shot, QRect(64, 8 + xsession::kMenuBarHeight, 89, 25)), 40);
 
     // The start-up panel covers the lower buttons for its first four seconds.
     QThread::msleep(4000);
-    x.clickAt(main, 728, 460); // Quit
+    x.clickAt(main, 728, 460 + xsession::kMenuBarHeight); // Quit
     ASSERT_TRUE(program.waitForFinished(10000)) << "brevalon did not end on Quit";
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -21,6 +21,10 @@ extern char** environ;
 
 namespace xsession {
 
+// The main window's controls lie below its menu bar, this many pixels high
+// on the test display; the points below are those of the controls' area.
+inline constexpr int kMenuBarHeight = 18;
+
 // An Xvfb server on the first free display, for the life of the object.
 class VirtualDisplay {
 public:

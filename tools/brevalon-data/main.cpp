@@ -2,6 +2,7 @@
 // through the same store code as the program's windows.
 
 #include "csvcommands.h"
+#include "copymeal.h"
 #include "website.h"
 
 #include "print/printservice.h"
@@ -83,6 +84,12 @@ Commands:
                 "NAME entered in foods database."; a meal with no entries, or
                 one whose value per serving needs more whole-number digits
                 than a 5-character field holds, is refused
+  copy-meal FROM_DATE FROM_SLOT TO_DATE TO_SLOT
+                append the entries of one meal, in order, to another (dates
+                MMDDYYYY): each copy keeps its bytes but for the slot and date
+                fields, written for the target meal; prints "N entries
+                copied."; a source meal with no entries, or the same meal as
+                source and target, is refused
   build-reference USDA_DIR OUT
                 build a reference food file (bvuninst.dlm) from the USDA files
   history FROM TO [--csv] [--pdf FILE]
@@ -491,6 +498,7 @@ int run(QStringList args)
         {QStringLiteral("edit-food"), [&](const QStringList& a) { tool.editFood(a); }},
         {QStringLiteral("delete-food"), [&](const QStringList& a) { tool.deleteFood(a); }},
         {QStringLiteral("save-as-food"), [&](const QStringList& a) { tool.saveAsFood(a); }},
+        {QStringLiteral("copy-meal"), [&](const QStringList& a) { check(copyMealCommand(dir, a)); }},
         {QStringLiteral("build-reference"), [&](const QStringList& a) { tool.buildReference(a); }},
         {QStringLiteral("reference"), [&](const QStringList& a) { tool.reference(a); }},
         {QStringLiteral("import"), [&](const QStringList& a) { tool.import(a); }},
