@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -440,4 +441,56 @@ TEST(VariantConformance, ADestinationThatNamesNothingIsRefused)
         }
     }
     EXPECT_TRUE(object->calls.empty());
+}
+
+// Currency to an integer rounds a half to the even neighbour, on both sides
+// of zero; anything past the half rounds away from it.
+TEST(VariantConformance, CurrencyToIntegerRoundsHalfToEven)
+{
+    struct Case {
+        LONGLONG cy; // in 1/10000
+        LONGLONG expected;
+    };
+    const Case cases[] = {
+        {5000, 0},    {15000, 2},   {25000, 2},   {35000, 4},  {-5000, 0},  {-15000, -2}, {-25000, -2},
+        {-35000, -4}, {25001, 3},   {24999, 2},   {-25001, -3}, {-24999, -2}, {4999, 0},   {-4999, 0},
+        {1275000, 128}, {1265000, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cy " + std::to_string(c.cy));
+        const com::Variant v = com::Variant::cy(c.cy);
+        EXPECT_EQ(changed(v, VT_I2).iVal, c.expected);
+        EXPECT_EQ(changed(v, VT_I4).lVal, c.expected);
+        EXPECT_EQ(changed(v, VT_I8).llVal, c.expected);
+    }
+}
+
+// A currency's text: a minus sign before the whole number (even a zero one),
+// up to four decimals without trailing zeros, the extremes whole.
+TEST(VariantConformance, CurrencyToText)
+{
+    struct Case {
+        LONGLONG cy;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {0, u"0"},
+        {10000, u"1"},
+        {-10000, u"-1"},
+        {15000, u"1.5"},
+        {-15000, u"-1.5"},
+        {-5000, u"-0.5"},
+        {-1, u"-0.0001"},
+        {9, u"0.0009"},
+        {-123400, u"-12.34"},
+        {-100001, u"-10.0001"},
+        {std::numeric_limits<LONGLONG>::max(), u"922337203685477.5807"},
+        {std::numeric_limits<LONGLONG>::min(), u"-922337203685477.5808"},
+    };
+    for (const Case& c : cases) {
+        HRESULT hr = E_FAIL;
+        const com::Variant t = changed(com::Variant::cy(c.cy), VT_BSTR, &hr);
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(text(t), c.text) << c.cy;
+    }
 }
