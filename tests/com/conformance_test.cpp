@@ -224,8 +224,8 @@ TEST(VariantConformance, TextToBoolean)
         VARIANT_BOOL expected;
     };
     const Case cases[] = {
-        {u"True", VARIANT_TRUE}, {u"false", VARIANT_FALSE}, {u"FALSE", VARIANT_FALSE}, {u"#TRUE#", VARIANT_TRUE},
-        {u"#FALSE#", VARIANT_FALSE}, {u"1", VARIANT_TRUE}, {u"0", VARIANT_FALSE},
+        {u"True", VARIANT_TRUE},     {u"false", VARIANT_FALSE}, {u"FALSE", VARIANT_FALSE}, {u"#TRUE#", VARIANT_TRUE},
+        {u"#FALSE#", VARIANT_FALSE}, {u"1", VARIANT_TRUE},      {u"0", VARIANT_FALSE},
     };
     for (const Case& c : cases) {
         HRESULT hr = E_FAIL;
@@ -423,10 +423,11 @@ TEST(VariantConformance, ADestinationThatNamesNothingIsRefused)
     VARIANT null;
     VariantInit(&null);
     null.vt = VT_NULL;
-    const com::Variant sources[] = {com::Variant(boolean(1)), com::Variant::str(u"abc"), com::Variant(null),
-                                    com::Variant(), com::Variant(err), com::Variant::dispatch(object.get())};
-    std::vector<VARTYPE> bad = {15, 37, 64, 72, 0xFFF, VT_VECTOR | VT_I4, VT_RESERVED | VT_I4, VT_BYREF | VT_I4,
-                                VT_ARRAY | VT_I4};
+    const com::Variant sources[] = {com::Variant(boolean(1)), com::Variant::str(u"abc"),
+                                    com::Variant(null),       com::Variant(),
+                                    com::Variant(err),        com::Variant::dispatch(object.get())};
+    std::vector<VARTYPE> bad = {
+        15, 37, 64, 72, 0xFFF, VT_VECTOR | VT_I4, VT_RESERVED | VT_I4, VT_BYREF | VT_I4, VT_ARRAY | VT_I4};
     for (VARTYPE vt = VT_VOID; vt < VT_RECORD; ++vt)
         bad.push_back(vt);
     for (const com::Variant& src : sources) {
@@ -452,9 +453,8 @@ TEST(VariantConformance, CurrencyToIntegerRoundsHalfToEven)
         LONGLONG expected;
     };
     const Case cases[] = {
-        {5000, 0},    {15000, 2},   {25000, 2},   {35000, 4},  {-5000, 0},  {-15000, -2}, {-25000, -2},
-        {-35000, -4}, {25001, 3},   {24999, 2},   {-25001, -3}, {-24999, -2}, {4999, 0},   {-4999, 0},
-        {1275000, 128}, {1265000, 126},
+        {5000, 0},  {15000, 2}, {25000, 2},   {35000, 4},   {-5000, 0}, {-15000, -2}, {-25000, -2},   {-35000, -4},
+        {25001, 3}, {24999, 2}, {-25001, -3}, {-24999, -2}, {4999, 0},  {-4999, 0},   {1275000, 128}, {1265000, 126},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("cy " + std::to_string(c.cy));

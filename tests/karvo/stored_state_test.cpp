@@ -105,8 +105,7 @@ TEST(StoredState, TextsAtTheLengthBoundariesRoundTrip)
         int length;
         std::size_t header;
     };
-    const Case cases[] = {{0, 1},     {254, 1},   {255, 3},   {256, 3},
-                          {65533, 3}, {65534, 7}, {65535, 7}, {65536, 7}};
+    const Case cases[] = {{0, 1}, {254, 1}, {255, 3}, {256, 3}, {65533, 3}, {65534, 7}, {65535, 7}, {65536, 7}};
     for (const Case& c : cases) {
         for (const QChar fill : {QChar('x'), QChar(0x20AC) /* in Windows-1252 */, QChar(0x041A) /* not */}) {
             SCOPED_TRACE(std::to_string(c.length) + " of U+" + std::to_string(fill.unicode()));

@@ -80,8 +80,8 @@ TEST_F(PrintService, EveryLineLiesInsideThePrintableArea)
         const print::Outcome out = print::writePdf(page, path(QStringLiteral("area.pdf")));
         ASSERT_TRUE(out.ok()) << out.where.toStdString();
 
-        const QString boxes =
-            printtest::runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), out.where, QStringLiteral("-")});
+        const QString boxes = printtest::runPoppler(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-bbox"), out.where, QStringLiteral("-")});
         const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
         const QRegularExpression wordTag(QStringLiteral(
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));

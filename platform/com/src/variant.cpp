@@ -79,7 +79,8 @@ COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src)
         case VT_BSTR:
             // By bytes: a string made by SysAllocStringByteLen may have an odd
             // length. A null string copies as an empty one, never as null.
-            tmp.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
+            tmp.bstrVal =
+                SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
             if (!tmp.bstrVal)
                 return E_OUTOFMEMORY;
             break;
