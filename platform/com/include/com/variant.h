@@ -88,7 +88,14 @@ public:
     static Variant unknown(IUnknown* p);
 
     VARIANT* ptr() { return this; }
-    void clear() { VariantClear(this); }
+    // Releases what it holds and forgets the value too (VariantClear keeps
+    // the bits), so that a variant reused with a new type holds no stale
+    // pointer a callee would free.
+    void clear()
+    {
+        VariantClear(this);
+        VariantInit(this);
+    }
 };
 
 } // namespace com
