@@ -60,6 +60,25 @@ TEST(RegText, ImportsDeletionsAndComments)
     EXPECT_FALSE(t.exists("C"));
 }
 
+// A file saved by an editor that starts it with a UTF-8 byte-order mark
+// reads as the same file without it, whatever its line ends.
+TEST(RegText, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string body = "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\A]\n@=\"x\"\n\"v\"=dword:00000010\n";
+    Tree plain;
+    ASSERT_FALSE(com::reg::parse(body, plain));
+    std::string crlf;
+    for (char c : body)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& text : {body, crlf}) {
+        Tree t;
+        const auto err = com::reg::parse("\xEF\xBB\xBF" + text, t);
+        ASSERT_FALSE(err) << err->line << ": " << err->message;
+        EXPECT_EQ(com::reg::serialize(t), com::reg::serialize(plain));
+        EXPECT_EQ(t.string("A"), "x");
+    }
+}
+
 TEST(RegText, MalformedFilesNameTheLine)
 {
     struct Case {

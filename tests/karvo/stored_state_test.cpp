@@ -95,6 +95,33 @@ TEST(StoredState, LongAndNonAnsiTextsRoundTrip)
     EXPECT_EQ(karvo::encodeState(Effect::Concave, s).size(), 75u - 7 + 300 + 2);
 }
 
+// A length below 255 takes one byte; 255 (the escape byte) and longer take
+// the escape and 16 bits, up to 65533; 65534 (the wide-text mark) and longer
+// take the escape, 0xFFFF and 32 bits. Texts at each boundary read back,
+// in single-byte and in wide form.
+TEST(StoredState, TextsAtTheLengthBoundariesRoundTrip)
+{
+    struct Case {
+        int length;
+        std::size_t header;
+    };
+    const Case cases[] = {{0, 1}, {254, 1}, {255, 3}, {256, 3}, {65533, 3}, {65534, 7}, {65535, 7}, {65536, 7}};
+    for (const Case& c : cases) {
+        for (const QChar fill : {QChar('x'), QChar(0x20AC) /* in Windows-1252 */, QChar(0x041A) /* not */}) {
+            SCOPED_TRACE(std::to_string(c.length) + " of U+" + std::to_string(fill.unicode()));
+            StoredState s = concaveLabel();
+            s.text = QString(c.length, fill);
+            const Bytes bytes = karvo::encodeState(Effect::Concave, s);
+            const bool wide = c.length > 0 && fill == QChar(0x041A); // an empty text is never wide
+            EXPECT_EQ(bytes.size(), 75u - 8 + (wide ? 3 + c.header + 2 * std::size_t(c.length) : c.header + c.length));
+            StoredState back;
+            ASSERT_EQ(decode(Effect::Concave, bytes, back), StateError::None);
+            EXPECT_EQ(back.text, s.text);
+            EXPECT_EQ(back.fontChange, s.fontChange);
+        }
+    }
+}
+
 TEST(StoredState, OlderVersionIsAcceptedAndSavedAsTheCurrentOne)
 {
     Bytes bytes = karvo::encodeState(Effect::Concave, concaveLabel());

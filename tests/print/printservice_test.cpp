@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -60,6 +62,49 @@ TEST_F(PrintService, ALongListContinuesOnFurtherPages)
     ASSERT_TRUE(out.ok()) << out.where.toStdString();
     EXPECT_GE(printtest::pdfPages(out.where), 3);
     EXPECT_EQ(pdfTextLines(out.where), lines);
+}
+
+// Every printed line lies inside the printable area (the sheet less its
+// 15 mm margins): a page break that came one line late would put the last
+// line of each sheet into the bottom margin. Read back word by word with
+// their boxes, in points from the top left of the sheet.
+TEST_F(PrintService, EveryLineLiesInsideThePrintableArea)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("line %1 gjpqy").arg(i, 3, 10, QLatin1Char('0'));
+    for (const double points : {12.0, 10.0}) {
+        SCOPED_TRACE(points);
+        print::Page page = pageOf(lines);
+        page.pointSize = points;
+        const print::Outcome out = print::writePdf(page, path(QStringLiteral("area.pdf")));
+        ASSERT_TRUE(out.ok()) << out.where.toStdString();
+
+        const QString boxes = printtest::runPoppler(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-bbox"), out.where, QStringLiteral("-")});
+        const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+        const QRegularExpression wordTag(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        const QRegularExpressionMatch sheet = pageTag.match(boxes);
+        ASSERT_TRUE(sheet.hasMatch()) << boxes.left(300).toStdString();
+        const double width = sheet.captured(1).toDouble(), height = sheet.captured(2).toDouble();
+        const double margin = 15 / 25.4 * 72, slack = 0.5;
+        double left = width, top = height, right = 0, bottom = 0;
+        int words = 0;
+        for (auto it = wordTag.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            ++words;
+            left = std::min(left, w.captured(1).toDouble());
+            top = std::min(top, w.captured(2).toDouble());
+            right = std::max(right, w.captured(3).toDouble());
+            bottom = std::max(bottom, w.captured(4).toDouble());
+        }
+        EXPECT_GE(left, margin - slack);
+        EXPECT_GE(top, margin - slack);
+        EXPECT_LE(right, width - margin + slack);
+        EXPECT_LE(bottom, height - margin + slack);
+        EXPECT_EQ(words, 3 * lines.size());
+    }
 }
 
 TEST_F(PrintService, ReplacesAnEarlierFileWholeAndRefusesAFolderThatIsNotThere)

@@ -88,6 +88,25 @@ TEST_P(RewriteTest, KeepsThePermissionBits)
     }
 }
 
+// Run as root on a person's folder (an administrator's repair, the data
+// tool under sudo), a rewrite leaves the file owned by that person, who can
+// still write it afterwards.
+TEST_P(RewriteTest, KeepsTheOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const QString file = path(GetParam().file);
+    GetParam().prepare(file);
+    constexpr uid_t user = 4321;
+    constexpr gid_t group = 4322;
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), user, group), 0);
+    ASSERT_TRUE(GetParam().rewrite(dir.path()).ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+}
+
 TEST_P(RewriteTest, WritesThroughALinkToItsTarget)
 {
     QDir(dir.path()).mkdir("elsewhere");

@@ -1,5 +1,7 @@
 // One rule for BSTR: a 4-byte byte-length prefix, the text, a terminating
-// NUL char16_t; every size is computed with overflow checks.
+// NUL char16_t; every size is computed with overflow checks. The block starts
+// 8 bytes before the text (4 unused, then the length), so that the text is
+// aligned to 8 as the platform's strings are.
 #include "com/bstr.h"
 
 #include <text/cp1252.h>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kPrefix = sizeof(std::uint32_t);
+constexpr std::size_t kPrefix = 2 * sizeof(std::uint32_t);
 
 // Allocates room for `bytes` bytes of text; the length prefix is set, the
 // text is left to the caller, the two terminating zero bytes are written.
@@ -24,8 +26,9 @@ BSTR allocBytes(std::size_t bytes)
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (!block)
         return nullptr;
+    std::memset(block, 0, kPrefix);
     std::uint32_t len = static_cast<std::uint32_t>(bytes);
-    std::memcpy(block, &len, kPrefix);
+    std::memcpy(block + kPrefix - sizeof len, &len, sizeof len);
     std::memset(block + kPrefix + bytes, 0, total - kPrefix - bytes);
     return reinterpret_cast<BSTR>(block + kPrefix);
 }
@@ -81,7 +84,7 @@ COM_API UINT SysStringByteLen(BSTR bstr)
     if (!bstr)
         return 0;
     std::uint32_t len;
-    std::memcpy(&len, blockOf(bstr), kPrefix);
+    std::memcpy(&len, blockOf(bstr) + kPrefix - sizeof len, sizeof len);
     return len;
 }
 
@@ -93,9 +96,22 @@ COM_API int SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT cch)
         return FALSE;
     // psz may point into *pbstr (a program growing its own string): copy first,
     // and never read past the end of the old block; what it lacks is zeros.
+    BSTR old = *pbstr;
     UINT available = cch;
-    if (BSTR old = *pbstr; old && psz && psz >= old && psz <= old + SysStringLen(old))
+    if (old && psz && psz >= old && psz <= old + SysStringLen(old))
         available = std::min<UINT>(cch, static_cast<UINT>(old + SysStringLen(old) - psz));
+    // A string that does not grow keeps its memory (a program may hold the
+    // pointer); without a source its text stays as it was.
+    if (old && cch <= SysStringLen(old)) {
+        if (psz) {
+            std::memmove(old, psz, std::size_t(available) * sizeof(char16_t));
+            std::memset(old + available, 0, std::size_t(cch - available) * sizeof(char16_t));
+        }
+        const std::uint32_t len = cch * sizeof(char16_t);
+        std::memcpy(blockOf(old) + kPrefix - sizeof len, &len, sizeof len);
+        old[cch] = u'\0';
+        return TRUE;
+    }
     BSTR b = SysAllocStringLen(nullptr, cch);
     if (!b)
         return FALSE;

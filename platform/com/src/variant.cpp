@@ -59,7 +59,8 @@ COM_API HRESULT VariantClear(VARIANTARG* v)
         default: break;
         }
     }
-    VariantInit(v);
+    // Only the type changes: the value bits stay, as the platform leaves them.
+    v->vt = VT_EMPTY;
     return S_OK;
 }
 
@@ -76,13 +77,12 @@ COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src)
     if (!(src->vt & VT_BYREF)) {
         switch (src->vt) {
         case VT_BSTR:
-            if (src->bstrVal) {
-                // By bytes: a string made by SysAllocStringByteLen may have an odd length.
-                tmp.bstrVal =
-                    SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
-                if (!tmp.bstrVal)
-                    return E_OUTOFMEMORY;
-            }
+            // By bytes: a string made by SysAllocStringByteLen may have an odd
+            // length. A null string copies as an empty one, never as null.
+            tmp.bstrVal =
+                SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
+            if (!tmp.bstrVal)
+                return E_OUTOFMEMORY;
             break;
         case VT_DISPATCH:
             if (src->pdispVal)
@@ -356,7 +356,7 @@ HRESULT numberOf(const VARIANT& v, Num& n)
     switch (v.vt) {
     case VT_EMPTY: n = {Num::Int, 0, 0}; return S_OK;
     case VT_I2: n = {Num::Int, v.iVal, 0}; return S_OK;
-    case VT_BOOL: n = {Num::Int, v.boolVal ? -1 : 0, 0}; return S_OK;
+    case VT_BOOL: n = {Num::Int, v.boolVal, 0}; return S_OK; // as stored, even when not 0 or -1
     case VT_UI2: n = {Num::Int, v.uiVal, 0}; return S_OK;
     case VT_I4:
     case VT_INT: n = {Num::Int, v.lVal, 0}; return S_OK;
@@ -375,12 +375,14 @@ HRESULT numberOf(const VARIANT& v, Num& n)
     case VT_DATE: n = {Num::Real, 0, v.dblVal}; return S_OK;
     case VT_CY: n = {Num::Cy, v.cyVal.int64, 0}; return S_OK;
     case VT_BSTR: {
+        // The English words in any case; the "#TRUE#" and "#FALSE#" forms
+        // only in capitals.
         std::u16string_view s = com::view(v.bstrVal);
-        if (com::equalsNoCase(s, u"true") || com::equalsNoCase(s, u"#true#")) {
+        if (com::equalsNoCase(s, u"true") || s == u"#TRUE#") {
             n = {Num::Int, -1, 0};
             return S_OK;
         }
-        if (com::equalsNoCase(s, u"false") || com::equalsNoCase(s, u"#false#")) {
+        if (com::equalsNoCase(s, u"false") || s == u"#FALSE#") {
             n = {Num::Int, 0, 0};
             return S_OK;
         }
@@ -401,9 +403,13 @@ HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
     if ((src.vt == VT_DISPATCH) && vt != VT_UNKNOWN && vt != VT_DISPATCH) {
         if ((flags & VARIANT_NOVALUEPROP) || !src.pdispVal)
             return DISP_E_TYPEMISMATCH;
+        // A property read, never a method call: an object whose default
+        // member is a method is no value.
         VARIANT value;
         VariantInit(&value);
-        HRESULT hr = com::getProperty(src.pdispVal, DISPID_VALUE, &value);
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        HRESULT hr = src.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                                          &value, nullptr, nullptr);
         if (FAILED(hr))
             return DISP_E_TYPEMISMATCH;
         if (value.vt == VT_DISPATCH) {
@@ -415,7 +421,7 @@ HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
         return hr;
     }
     switch (vt) {
-    case VT_EMPTY: return S_OK;
+    case VT_EMPTY: return src.vt == VT_ERROR ? DISP_E_TYPEMISMATCH : S_OK;
     case VT_DISPATCH:
     case VT_UNKNOWN: {
         if (src.vt != VT_DISPATCH && src.vt != VT_UNKNOWN)
@@ -437,8 +443,8 @@ HRESULT convert(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out)
     }
     case VT_BSTR: {
         std::u16string text;
-        if (src.vt == VT_BOOL) {
-            text = (flags & VARIANT_ALPHABOOL) ? (src.boolVal ? u"True" : u"False") : (src.boolVal ? u"-1" : u"0");
+        if (src.vt == VT_BOOL && (flags & VARIANT_ALPHABOOL)) {
+            text = src.boolVal ? u"True" : u"False";
         } else if (src.vt == VT_EMPTY) {
             text.clear();
         } else {
@@ -533,7 +539,8 @@ COM_API HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHOR
 {
     if (!dest || !src)
         return E_INVALIDARG;
-    if (vt & (VT_BYREF | VT_ARRAY))
+    // A destination that names no type is refused before the source is read.
+    if ((vt & (VT_BYREF | VT_ARRAY)) || !validType(vt))
         return DISP_E_BADVARTYPE;
     VARIANT view;
     if (HRESULT hr = deref(*src, view); FAILED(hr))

@@ -1,6 +1,8 @@
 // BSTR: length-prefixed UTF-16. A 4-byte length in bytes sits just before the
 // pointer and a NUL char16_t follows the text; embedded NULs are allowed.
-// A null BSTR means the empty string everywhere. A callee copies the strings
+// The text starts on an 8-byte boundary, and a string made shorter by
+// SysReAllocString(Len) stays where it is. A null BSTR means the empty
+// string everywhere. A callee copies the strings
 // it is given and never frees them.
 #pragma once
 

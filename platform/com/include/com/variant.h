@@ -1,13 +1,14 @@
 // VARIANT operations with the platform's semantics: VariantClear releases
-// what the variant owns, VariantCopy deep-copies strings and adds references,
-// VariantChangeType converts between the types the components pass (empty,
-// I2, I4, R8, CY, BOOL as -1/0, BSTR, DISPATCH, UNKNOWN), failing with
-// DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW and leaving the destination untouched.
-// A VARTYPE that names nothing is DISP_E_BADVARTYPE; a VT_ERROR value (an
-// omitted argument among them) is no number and converts to nothing else.
-//
-// Kept as designed: a Boolean other than 0 and -1 reads as True, a null BSTR
-// is an empty string, and VariantClear zeroes the whole variant.
+// what the variant owns and sets the type to VT_EMPTY (the value bits stay),
+// VariantCopy deep-copies strings (a null BSTR becomes an empty one) and adds
+// references, VariantChangeType converts between the types the components
+// pass (empty, I2, I4, R8, CY, BOOL, BSTR, DISPATCH, UNKNOWN), failing with
+// DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW and leaving the destination
+// untouched. A Boolean converts as the number it holds (1 stays 1; only
+// VARIANT_ALPHABOOL turns any non-zero into "True"). A VARTYPE that names
+// nothing is DISP_E_BADVARTYPE, as source and as destination; a VT_ERROR value
+// (an omitted argument among them) is no number and converts to nothing else,
+// not even VT_EMPTY.
 #pragma once
 
 #include "com/bstr.h"
@@ -87,7 +88,14 @@ public:
     static Variant unknown(IUnknown* p);
 
     VARIANT* ptr() { return this; }
-    void clear() { VariantClear(this); }
+    // Releases what it holds and forgets the value too (VariantClear keeps
+    // the bits), so that a variant reused with a new type holds no stale
+    // pointer a callee would free.
+    void clear()
+    {
+        VariantClear(this);
+        VariantInit(this);
+    }
 };
 
 } // namespace com
