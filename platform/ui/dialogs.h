@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -28,6 +29,14 @@ struct Input {
     QString defaultAnswer{};
 };
 
+// A file to write: the dialog opens in the folder of `suggested` with its
+// name filled in. Filters as Qt writes them: "PNG image (*.png)".
+struct SaveFile {
+    QString title{};
+    QString suggested{};
+    QStringList filters{};
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -35,6 +44,8 @@ public:
     virtual Answer message(const Message& box) = 0;
     // The answer typed, or an empty text when the user cancels.
     virtual QString input(const Input& box) = 0;
+    // The path chosen, or an empty text when the user cancels.
+    virtual QString saveFileName(const SaveFile& box) = 0;
 };
 
 } // namespace ui

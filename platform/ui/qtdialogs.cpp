@@ -1,6 +1,7 @@
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,6 +63,12 @@ QString QtDialogs::input(const Input& box)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();
+}
+
+QString QtDialogs::saveFileName(const SaveFile& box)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), box.title, box.suggested,
+                                        box.filters.join(QStringLiteral(";;")));
 }
 
 } // namespace ui

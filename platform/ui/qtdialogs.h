@@ -9,6 +9,7 @@ class QtDialogs final : public Dialogs {
 public:
     Answer message(const Message& box) override;
     QString input(const Input& box) override;
+    QString saveFileName(const SaveFile& box) override;
 };
 
 } // namespace ui

@@ -28,10 +28,23 @@ QString ScriptedDialogs::input(const Input& box)
     return text;
 }
 
+QString ScriptedDialogs::saveFileName(const SaveFile& box)
+{
+    shown_.push_back({Kind::SaveFile, box.suggested, box.title, Buttons::Ok, Icon::None, {}});
+    if (files_.empty()) {
+        ++unanswered_;
+        return {};
+    }
+    QString path = files_.front();
+    files_.pop_front();
+    return path;
+}
+
 void ScriptedDialogs::clear()
 {
     answers_.clear();
     typed_.clear();
+    files_.clear();
     shown_.clear();
     unanswered_ = 0;
 }

@@ -11,10 +11,10 @@ namespace ui {
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Message, Input };
+    enum class Kind { Message, Input, SaveFile };
     struct Shown {
         Kind kind;
-        QString text; // message text or input prompt
+        QString text; // message text, input prompt or suggested file
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
@@ -27,8 +27,13 @@ public:
     // An unscripted input box is cancelled.
     void typeNext(const QString& text) { typed_.push_back(text); }
 
+    // The path the user chooses in the next file dialog; an empty text is
+    // Cancel. An unscripted file dialog is cancelled.
+    void chooseFileNext(const QString& path) { files_.push_back(path); }
+
     Answer message(const Message& box) override;
     QString input(const Input& box) override;
+    QString saveFileName(const SaveFile& box) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // Boxes that found no scripted answer waiting.
@@ -38,6 +43,7 @@ public:
 private:
     std::deque<Answer> answers_;
     std::deque<QString> typed_;
+    std::deque<QString> files_;
     std::vector<Shown> shown_;
     int unanswered_ = 0;
 };

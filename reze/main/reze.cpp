@@ -4,10 +4,12 @@
 #include "dietfix.h"
 #include "dietmod.h"
 #include "dietrept.h"
+#include "goalsdialog.h"
 #include "foodlistmodel.h"
 #include "helptexts.h"
 #include "pictures.h"
 #include "placement.h"
+#include "trendswindow.h"
 #include "website.h"
 
 #include "store/fields.h"
@@ -78,6 +80,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     setFont(namedFont("MS Sans Serif", 8.25));
     setFixedSize(px(11640), px(7860));
     buildControls();
+    buildTrendsCommands();
 }
 
 Reze::~Reze() = default;
@@ -225,6 +228,7 @@ void Reze::makelist2()
     LED2->setVisible(shown.led2);
     LED1->setVisible(shown.led1);
     mealShownEmpty_ = meal.records.empty();
+    showDayStatus();
 }
 
 void Reze::Combo1_click()

@@ -15,6 +15,7 @@ class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class QTimer;
 class FoodListModel;
 namespace store {
@@ -23,6 +24,8 @@ class Status;
 class dietadd;
 class dietrept;
 class dietfix;
+class GoalsDialog;
+class TrendsWindow;
 struct dietmod;
 
 namespace ui {
@@ -55,6 +58,12 @@ public:
     // Rebuilds the food list with both search terms.
     void makelist();
 
+public slots:
+    // The trends of the days up to the date on the calendar (Ctrl+T).
+    void trendscmd_click();
+    // The daily goals.
+    void goalscmd_click();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +84,14 @@ private:
     void openEditor();
     QDate mealDate() const;
     int mealSlot() const;
+    // The status line under the window and the commands of the trends
+    // window and the goals.
+    void buildTrendsCommands();
+    // The chosen day's totals against the goals in the status line, and the
+    // days with entries in bold on the calendar.
+    void showDayStatus();
+    // Bold for the days with entries among those the calendar shows.
+    void markDaysWithEntries();
 
     void Timer1_timer();
     void Combo1_click();
@@ -130,10 +147,14 @@ private:
     ui::ControlWidget* Karvo42 = nullptr;
     ui::ControlWidget* Karvo43 = nullptr;
     ui::Hyperlink* FreeLink1 = nullptr;
+    QStatusBar* statusline = nullptr;
+    QLabel* daylbl = nullptr;
 
     // The windows the commands opened last; the next opening discards one.
     std::unique_ptr<dietadd> editor_;
     std::unique_ptr<dietrept> report_;
     std::unique_ptr<dietfix> import_;
     std::unique_ptr<ui::HelpViewer> nutrientFacts_;
+    std::unique_ptr<TrendsWindow> trends_;
+    std::unique_ptr<GoalsDialog> goals_;
 };

@@ -17,6 +17,10 @@ namespace store {
 // Reads the whole file; a missing or unreadable file is refused.
 Status readWholeFile(const QString& path, std::string& bytes);
 
+// Reads the whole file when it exists; a missing file sets `present` false
+// and is no failure. Nothing is ever changed, an empty file included.
+Status readWhenPresent(const QString& path, std::string& bytes, bool& present);
+
 // Reads the whole of the open file `fd` (named `path` in messages).
 Status readAll(int fd, const QString& path, std::string& bytes);
 
