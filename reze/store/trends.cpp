@@ -149,7 +149,7 @@ QStringList summaryLines(const TrendsSummary& summary, const Goals& goals)
     QStringList kept;
     for (std::size_t g = 0; g < kGoals.size(); ++g) {
         if (goalValue(goals, kGoals[g])) {
-            kept << QStringLiteral("%1 on %2 of %3")
+            kept << QStringLiteral("%1 on %2 of %3 days")
                         .arg(goalName(kGoals[g]))
                         .arg(summary.withinGoal[g])
                         .arg(summary.daysWithEntries);
