@@ -16,28 +16,24 @@ namespace {
 
 // A horizontal line across every day, at `value` of `axis`.
 QLineSeries* goalLine(QChart* chart, const QString& name, double value, int days, QAbstractAxis* x, QAbstractAxis* y,
-                      Qt::PenStyle style)
+                      const QColor& colour, Qt::PenStyle style)
 {
     auto* line = new QLineSeries;
     line->setName(name);
     line->append(-0.5, value);
     line->append(days - 0.5, value);
-    QPen pen = line->pen();
-    pen.setStyle(style);
-    pen.setWidthF(2);
-    line->setPen(pen);
+    line->setPen(QPen(colour, 2, style));
     chart->addSeries(line);
     line->attachAxis(x);
     line->attachAxis(y);
     return line;
 }
 
-// Dates under the bars while they can be read; longer ranges name their
-// first and last day in the axis title and leave the bars unlabelled.
-QString categoryText(const QDate& date, qsizetype days)
+// A week's bars carry their day; longer ranges name their first and last
+// day in the axis title, as their bars are too narrow for a label.
+QString categoryText(const QDate& date)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(date, days <= 7 ? QStringLiteral("ddd d MMM") : QStringLiteral("MM-dd"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("ddd d"));
 }
 
 } // namespace
@@ -50,6 +46,12 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
     chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The range in the picture itself, so that an exported chart says it.
+    if (!days.empty()) {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        chart->setTitle(QStringLiteral("%1 to %2").arg(english.toString(days.front().date, QStringLiteral("d MMM yyyy")),
+                                                      english.toString(days.back().date, QStringLiteral("d MMM yyyy"))));
+    }
     const int n = static_cast<int>(days.size());
 
     QList<qreal> fat, carb, prot;
@@ -60,15 +62,17 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
     categories.reserve(n);
     double highest = 0;
     auto* share = new QScatterSeries;
-    share->setName(QStringLiteral("Fat share (%)"));
-    share->setMarkerSize(7);
+    share->setName(QStringLiteral("Fat %"));
+    share->setMarkerSize(n > 90 ? 4 : 7);
+    share->setPen(Qt::NoPen);
+    share->setColor(dark ? QColor(255, 120, 150) : QColor(176, 32, 96));
     for (int i = 0; i < n; ++i) {
         const store::DayFigures& day = days[static_cast<std::size_t>(i)];
         fat << day.sums.fat * 9;
         carb << day.sums.carb * 4;
         prot << day.sums.prot * 4;
         highest = std::max(highest, day.sums.fat * 9 + day.sums.carb * 4 + day.sums.prot * 4);
-        categories << (n <= 31 ? categoryText(day.date, n) : day.date.toString(Qt::ISODate));
+        categories << (n <= 7 ? categoryText(day.date) : day.date.toString(Qt::ISODate));
         if (day.entries > 0) {
             if (const std::optional<double> fatShare = day.sums.fatShare())
                 share->append(i, *fatShare * 100);
@@ -76,10 +80,11 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
     }
     auto* series = new QStackedBarSeries;
     series->setBarWidth(0.8);
-    for (auto [name, values] : {std::pair{QStringLiteral("Fat (kcal)"), &fat},
-                                std::pair{QStringLiteral("Carbohydrate (kcal)"), &carb},
-                                std::pair{QStringLiteral("Protein (kcal)"), &prot}}) {
+    for (auto [name, values] : {std::pair{QStringLiteral("Fat"), &fat}, std::pair{QStringLiteral("Carbs"), &carb},
+                                std::pair{QStringLiteral("Protein"), &prot}}) {
         auto* set = new QBarSet(name);
+        // Thin bars drawn with an outline would show the outline only.
+        set->setPen(Qt::NoPen);
         set->append(*values);
         series->append(set);
         made.bars << set;
@@ -88,14 +93,8 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
 
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setLabelsVisible(n <= 31);
-    x->setLabelsAngle(n <= 7 ? 0 : -90);
+    x->setLabelsVisible(n <= 7);
     x->setGridLineVisible(false);
-    if (n > 0 && n > 31) {
-        const QLocale english(QLocale::English, QLocale::UnitedStates);
-        x->setTitleText(QStringLiteral("%1 to %2").arg(english.toString(days.front().date, QStringLiteral("d MMM yyyy")),
-                                                      english.toString(days.back().date, QStringLiteral("d MMM yyyy"))));
-    }
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
 
@@ -118,9 +117,11 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
     share->attachAxis(percent);
     made.fatShare = share;
 
-    if (goals.calories)
-        goalLine(chart, QStringLiteral("Calorie goal"), *goals.calories, n, x, kcal, Qt::SolidLine);
+    if (goals.calories) {
+        goalLine(chart, QStringLiteral("kcal goal"), *goals.calories, n, x, kcal, dark ? Qt::white : Qt::black,
+                 Qt::SolidLine);
+    }
     if (goals.fatShare)
-        goalLine(chart, QStringLiteral("Fat share goal"), *goals.fatShare, n, x, percent, Qt::DashLine);
+        goalLine(chart, QStringLiteral("Fat % goal"), *goals.fatShare, n, x, percent, share->color(), Qt::DashLine);
     return made;
 }

@@ -65,7 +65,7 @@ QVariant TrendsModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const names[] = {"Date", "Entries", "Fat (g)", "Carbs (g)", "Protein (g)", "kcal", "Fat %"};
+    static const char* const names[] = {"Date", "Entries", "Fat g", "Carbs g", "Protein g", "kcal", "Fat %"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
 }
 

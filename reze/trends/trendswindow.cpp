@@ -25,6 +25,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QScatterSeries>
 #include <QStandardPaths>
 #include <QTableView>
@@ -93,7 +94,8 @@ void TrendsWindow::buildControls()
     daystable->verticalHeader()->hide();
     daystable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     daystable->verticalHeader()->setDefaultSectionSize(daystable->fontMetrics().height() + 6);
-    daystable->horizontalHeader()->setStretchLastSection(true);
+    daystable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    daystable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     summarylbl = new QLabel(this);
     summarylbl->setObjectName(QStringLiteral("summarylbl"));
@@ -123,8 +125,8 @@ void TrendsWindow::buildControls()
     top->addSpacing(16);
     top->addWidget(rangelbl, 1);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(chartview, 3);
-    middle->addWidget(daystable, 2);
+    middle->addWidget(chartview, 1);
+    middle->addWidget(daystable);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(exportcmd);
@@ -194,6 +196,11 @@ void TrendsWindow::makechart()
     summarylbl->setAccessibleDescription(summarylbl->text());
     days_->setDays(std::move(trends.days));
     daystable->resizeColumnsToContents();
+    // As wide as its columns; the chart takes the rest.
+    int width = daystable->frameWidth() * 2 + daystable->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < days_->columnCount(); ++column)
+        width += daystable->columnWidth(column);
+    daystable->setFixedWidth(width);
     daystable->scrollToBottom();
     if (!trends.unread.empty())
         dialogs_.message({.text = store::unreadMessage(trends.unread), .icon = ui::Icon::Warning});
