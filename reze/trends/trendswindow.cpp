@@ -25,6 +25,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
 #include <QScrollBar>
 #include <QScatterSeries>
 #include <QStandardPaths>
@@ -150,10 +151,12 @@ void TrendsWindow::buildControls()
     connect(quitcmd, &QPushButton::clicked, this, &TrendsWindow::quitcmd_click);
 }
 
-void TrendsWindow::form_load()
+void TrendsWindow::form_load(int days)
 {
     if (const store::Status read = store::loadGoals(dm_.directory, goals_); !read.ok())
         dialogs_.message({.text = read.message(), .icon = ui::Icon::Warning});
+    const QSignalBlocker quiet(rangebox);
+    rangebox->setCurrentIndex(std::max(0, rangebox->findData(days)));
     makechart();
     open();
     rangebox->setFocus();
@@ -195,15 +198,34 @@ void TrendsWindow::makechart()
     summarylbl->setText(summary.join(QLatin1Char('\n')).trimmed());
     summarylbl->setAccessibleDescription(summarylbl->text());
     days_->setDays(std::move(trends.days));
-    daystable->resizeColumnsToContents();
-    // As wide as its columns; the chart takes the rest.
-    int width = daystable->frameWidth() * 2 + daystable->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < days_->columnCount(); ++column)
-        width += daystable->columnWidth(column);
-    daystable->setFixedWidth(width);
+    fitColumns();
     daystable->scrollToBottom();
     if (!trends.unread.empty())
         dialogs_.message({.text = store::unreadMessage(trends.unread), .icon = ui::Icon::Warning});
+}
+
+// Each column as wide as its longest text, the table as wide as its columns
+// and the chart takes the rest. The longest text is found by its length (the
+// figures are digits of one width), which a year of rows measures in a
+// fraction of the time the view's own sizing takes.
+void TrendsWindow::fitColumns()
+{
+    const QFontMetrics metrics(daystable->font());
+    const int padding = 2 * daystable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, daystable) + 8;
+    int tableWidth = daystable->frameWidth() * 2 + daystable->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < days_->columnCount(); ++column) {
+        QString longest;
+        for (int row = 0; row < days_->rowCount(); ++row) {
+            const QString text = days_->index(row, column).data().toString();
+            if (text.size() > longest.size())
+                longest = text;
+        }
+        const int width = std::max(metrics.horizontalAdvance(longest) + padding,
+                                   daystable->horizontalHeader()->sectionSizeHint(column));
+        daystable->setColumnWidth(column, width);
+        tableWidth += width;
+    }
+    daystable->setFixedWidth(tableWidth);
 }
 
 void TrendsWindow::barHovered(bool over, int row)

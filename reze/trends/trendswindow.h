@@ -37,8 +37,9 @@ public:
                  QWidget* mainWindow);
     ~TrendsWindow() override;
 
-    // Shows the window over the main window with the last 7 days.
-    void form_load();
+    // Shows the window over the main window with the last `days` days (one
+    // of kRanges).
+    void form_load(int days = 7);
 
     // The day counts the range box offers.
     static constexpr int kRanges[] = {7, 30, 90, 365};
@@ -51,6 +52,7 @@ private:
     void buildControls();
     // Reads the days of the chosen range and shows them.
     void makechart();
+    void fitColumns();
     void drawChart(QPainter& painter, const QRectF& target);
     QString writeChartPng(const QString& path);
     QString writeChartPdf(const QString& path);
