@@ -10,6 +10,8 @@
 #include <QSettings>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace store {
 namespace {
@@ -118,13 +120,24 @@ Status saveGoals(const QString& directory, const Goals& goals, std::span<const G
     if (const QString reason = unwritableFolderReason(path); !reason.isEmpty())
         return Status::refused(reason);
     QSettings settings(path, QSettings::IniFormat);
+    std::vector<std::pair<QString, QVariant>> onDisk;
     for (Goal goal : which) {
         const std::optional<double>& value = goalValue(goals, goal);
+        onDisk.emplace_back(goalKey(goal), settings.value(goalKey(goal)));
         settings.setValue(goalKey(goal), value ? plainDecimal(*value) : QString());
     }
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError) {
+        // QSettings keeps what it could not write for every later reader in
+        // this process: put back what the file holds.
+        for (const auto& [key, value] : onDisk) {
+            if (value.isValid())
+                settings.setValue(key, value);
+            else
+                settings.remove(key);
+        }
         return Status::refused(QStringLiteral("Cannot write %1: the disk may be full or the folder read-only").arg(path));
+    }
     return Status::done();
 }
 
