@@ -114,9 +114,8 @@ Status saveGoals(const QString& directory, const Goals& goals, std::span<const G
     const DirectoryLock lock(directory);
     if (!lock.status().ok())
         return lock.status();
-    const QFileInfo file(path);
-    if (file.exists() && !file.isWritable())
-        return Status::refused(QStringLiteral("Cannot write %1: the file is read-only").arg(path));
+    if (const QString reason = readOnlyFileReason(path); !reason.isEmpty())
+        return Status::refused(reason);
     if (const QString reason = unwritableFolderReason(path); !reason.isEmpty())
         return Status::refused(reason);
     QSettings settings(path, QSettings::IniFormat);

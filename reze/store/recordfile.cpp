@@ -213,6 +213,15 @@ QString unwritableFolderReason(const QString& path)
     return {};
 }
 
+QString readOnlyFileReason(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return systemErrorText(QStringLiteral("Cannot write"), path, errno);
+    return {};
+}
+
 namespace {
 
 FileState stateOf(const struct stat& st)

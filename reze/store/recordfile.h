@@ -50,6 +50,10 @@ Status removeWhenEmpty(const QString& path, Presence& presence);
 Status openForChanges(const QString& path, int& fd, QString& readOnlyReason);
 void closeFile(int& fd);
 
+// Why the existing file at `path` cannot be written; empty when it can or
+// when there is no such file.
+QString readOnlyFileReason(const QString& path);
+
 // Why no file can be written in the folder that holds `path`; empty when one can.
 QString unwritableFolderReason(const QString& path);
 

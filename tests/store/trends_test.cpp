@@ -276,7 +276,7 @@ TEST_F(GoalsFile, AReadOnlyFileIsToldAndLeftAsItWas)
         Unprivileged nobody;
         const store::Status written = store::saveGoals(dir.path(), {1500, 30, std::nullopt, std::nullopt});
         EXPECT_FALSE(written.ok());
-        EXPECT_TRUE(written.message().contains("the file is read-only")) << written.message().toStdString();
+        EXPECT_EQ(written.message(), "Cannot write goals.conf: Permission denied");
     }
     EXPECT_EQ(storetest::readBytes(path()), before);
     // Nor does the refused value linger for the next reader in this process.
