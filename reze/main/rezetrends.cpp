@@ -49,15 +49,16 @@ void Reze::buildTrendsCommands()
 void Reze::trendscmd_click()
 {
     trends_.reset();
-    trends_ = std::make_unique<TrendsWindow>(dm_, dialogs_, mealDate(), [this](QDate day) { MonthView1->clickDate(day); },
-                                             this);
+    trends_ = std::make_unique<TrendsWindow>(
+        dm_, dialogs_, mealDate(), [this](QDate day) { MonthView1->clickDate(day); }, this);
     trends_->form_load();
 }
 
 void Reze::goalscmd_click()
 {
     goals_.reset();
-    goals_ = std::make_unique<GoalsDialog>(dm_, dialogs_, [this] { showDayStatus(); }, this);
+    goals_ = std::make_unique<GoalsDialog>(
+        dm_, dialogs_, [this] { showDayStatus(); }, this);
     goals_->form_load();
 }
 

@@ -26,14 +26,10 @@ QString whole(double value) { return QLocale(QLocale::English, QLocale::UnitedSt
 QString goalKey(Goal goal)
 {
     switch (goal) {
-    case Goal::Calories:
-        return QStringLiteral("calories");
-    case Goal::FatShare:
-        return QStringLiteral("fat_share");
-    case Goal::Carbs:
-        return QStringLiteral("carbs");
-    case Goal::Protein:
-        return QStringLiteral("protein");
+    case Goal::Calories: return QStringLiteral("calories");
+    case Goal::FatShare: return QStringLiteral("fat_share");
+    case Goal::Carbs: return QStringLiteral("carbs");
+    case Goal::Protein: return QStringLiteral("protein");
     }
     return {};
 }
@@ -41,14 +37,10 @@ QString goalKey(Goal goal)
 std::optional<double>& goalValue(Goals& goals, Goal goal)
 {
     switch (goal) {
-    case Goal::Calories:
-        return goals.calories;
-    case Goal::FatShare:
-        return goals.fatShare;
-    case Goal::Carbs:
-        return goals.carbs;
-    case Goal::Protein:
-        break;
+    case Goal::Calories: return goals.calories;
+    case Goal::FatShare: return goals.fatShare;
+    case Goal::Carbs: return goals.carbs;
+    case Goal::Protein: break;
     }
     return goals.protein;
 }
@@ -102,8 +94,8 @@ Status loadGoals(const QString& directory, Goals& goals)
             bad << goalKey(goal) + QStringLiteral("=") + text;
     }
     if (!bad.isEmpty()) {
-        return Status::refused(
-            QStringLiteral("%1 holds values that are no goals, and they are taken as unset: %2").arg(path, bad.join(", ")));
+        return Status::refused(QStringLiteral("%1 holds values that are no goals, and they are taken as unset: %2")
+                                   .arg(path, bad.join(", ")));
     }
     return Status::done();
 }
@@ -135,7 +127,8 @@ Status saveGoals(const QString& directory, const Goals& goals, std::span<const G
             else
                 settings.remove(key);
         }
-        return Status::refused(QStringLiteral("Cannot write %1: the disk may be full or the folder read-only").arg(path));
+        return Status::refused(
+            QStringLiteral("Cannot write %1: the disk may be full or the folder read-only").arg(path));
     }
     return Status::done();
 }
@@ -143,16 +136,13 @@ Status saveGoals(const QString& directory, const Goals& goals, std::span<const G
 bool withinGoal(Goal goal, double goalValue, const MealTotals& day)
 {
     switch (goal) {
-    case Goal::Calories:
-        return day.cal <= goalValue;
+    case Goal::Calories: return day.cal <= goalValue;
     case Goal::FatShare: {
         const std::optional<double> share = day.fatShare();
         return share && *share * 100 <= goalValue;
     }
-    case Goal::Carbs:
-        return day.carb <= goalValue;
-    case Goal::Protein:
-        break;
+    case Goal::Carbs: return day.carb <= goalValue;
+    case Goal::Protein: break;
     }
     return day.prot >= goalValue;
 }
@@ -169,8 +159,9 @@ QString dayAtAGlance(const MealTotals& day, const Goals& goals)
         parts << QStringLiteral("%1 kcal").arg(whole(day.cal));
     }
     if (const std::optional<double> share = day.fatShare()) {
-        parts << (goals.fatShare ? QStringLiteral("fat %1 % of %2 %").arg(whole(*share * 100), plainDecimal(*goals.fatShare))
-                                 : QStringLiteral("fat %1 %").arg(whole(*share * 100)));
+        parts << (goals.fatShare
+                      ? QStringLiteral("fat %1 % of %2 %").arg(whole(*share * 100), plainDecimal(*goals.fatShare))
+                      : QStringLiteral("fat %1 %").arg(whole(*share * 100)));
     }
     const auto grams = [&](const QString& name, double value, const std::optional<double>& goal) {
         parts << (goal ? QStringLiteral("%1 %2 of %3 g").arg(name, whole(value), plainDecimal(*goal))

@@ -21,22 +21,15 @@ void add(MealTotals& to, const MealTotals& sums)
 }
 
 // One decimal with grouped thousands, for people: "1,840.5", "61.2".
-QString readable(double value)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 1);
-}
+QString readable(double value) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 1); }
 
 QString goalName(Goal goal)
 {
     switch (goal) {
-    case Goal::Calories:
-        return QStringLiteral("calories");
-    case Goal::FatShare:
-        return QStringLiteral("fat share");
-    case Goal::Carbs:
-        return QStringLiteral("carbohydrate");
-    case Goal::Protein:
-        break;
+    case Goal::Calories: return QStringLiteral("calories");
+    case Goal::FatShare: return QStringLiteral("fat share");
+    case Goal::Carbs: return QStringLiteral("carbohydrate");
+    case Goal::Protein: break;
     }
     return QStringLiteral("protein");
 }

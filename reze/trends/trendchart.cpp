@@ -49,8 +49,9 @@ TrendChart buildTrendChart(const std::vector<store::DayFigures>& days, const sto
     // The range in the picture itself, so that an exported chart says it.
     if (!days.empty()) {
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        chart->setTitle(QStringLiteral("%1 to %2").arg(english.toString(days.front().date, QStringLiteral("d MMM yyyy")),
-                                                      english.toString(days.back().date, QStringLiteral("d MMM yyyy"))));
+        chart->setTitle(QStringLiteral("%1 to %2")
+                            .arg(english.toString(days.front().date, QStringLiteral("d MMM yyyy")),
+                                 english.toString(days.back().date, QStringLiteral("d MMM yyyy"))));
     }
     const int n = static_cast<int>(days.size());
 

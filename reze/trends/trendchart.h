@@ -18,8 +18,8 @@ class QScatterSeries;
 QT_END_NAMESPACE
 
 struct TrendChart {
-    QChart* chart = nullptr;           // owned by the caller (or a chart view)
-    QList<QBarSet*> bars;              // fat, carbohydrate, protein; index = day
+    QChart* chart = nullptr;            // owned by the caller (or a chart view)
+    QList<QBarSet*> bars;               // fat, carbohydrate, protein; index = day
     QScatterSeries* fatShare = nullptr; // x = day
 };
 

@@ -40,24 +40,17 @@ QVariant TrendsModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case Date:
-        return day.date.toString(Qt::ISODate);
-    case Entries:
-        return QString::number(day.entries);
-    case Fat:
-        return store::plainDecimal(day.sums.fat);
-    case Carb:
-        return store::plainDecimal(day.sums.carb);
-    case Prot:
-        return store::plainDecimal(day.sums.prot);
-    case Cal:
-        return store::plainDecimal(day.sums.cal);
+    case Date: return day.date.toString(Qt::ISODate);
+    case Entries: return QString::number(day.entries);
+    case Fat: return store::plainDecimal(day.sums.fat);
+    case Carb: return store::plainDecimal(day.sums.carb);
+    case Prot: return store::plainDecimal(day.sums.prot);
+    case Cal: return store::plainDecimal(day.sums.cal);
     case FatShare: {
         const std::optional<double> share = day.sums.fatShare();
         return share ? oneDecimal(*share * 100) : QString();
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -71,7 +64,8 @@ QVariant TrendsModel::headerData(int section, Qt::Orientation orientation, int r
 
 QString dayDescription(const store::DayFigures& day)
 {
-    const QString date = QLocale(QLocale::English, QLocale::UnitedStates).toString(day.date, QStringLiteral("ddd d MMM yyyy"));
+    const QString date =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(day.date, QStringLiteral("ddd d MMM yyyy"));
     if (day.entries == 0)
         return date + QStringLiteral(": no entries");
     const std::optional<double> share = day.sums.fatShare();

@@ -25,10 +25,10 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStyle>
-#include <QScrollBar>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -117,7 +117,8 @@ void TrendsWindow::buildControls()
     quitcmd->setObjectName(QStringLiteral("quitcmd"));
     quitcmd->setAccessibleName(QStringLiteral("Close"));
     quitcmd->setToolTip(QStringLiteral("Leave the trends window"));
-    for (QWidget* w : {static_cast<QWidget*>(exportcmd), static_cast<QWidget*>(printcmd), static_cast<QWidget*>(quitcmd)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(exportcmd), static_cast<QWidget*>(printcmd), static_cast<QWidget*>(quitcmd)})
         w->setAccessibleDescription(w->toolTip());
 
     auto* top = new QHBoxLayout;
@@ -145,7 +146,8 @@ void TrendsWindow::buildControls()
     setTabOrder(printcmd, quitcmd);
 
     connect(rangebox, &QComboBox::currentIndexChanged, this, &TrendsWindow::rangebox_click);
-    connect(daystable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { dayChosen(index.row()); });
+    connect(daystable, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { dayChosen(index.row()); });
     connect(exportcmd, &QPushButton::clicked, this, &TrendsWindow::exportcmd_click);
     connect(printcmd, &QPushButton::clicked, this, &TrendsWindow::printcmd_click);
     connect(quitcmd, &QPushButton::clicked, this, &TrendsWindow::quitcmd_click);
@@ -288,10 +290,10 @@ void TrendsWindow::exportcmd_click()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested =
         QDir(folder).filePath(QStringLiteral("Brevalon trends %1.png").arg(lastDay_.toString(Qt::ISODate)));
-    QString path = dialogs_.saveFileName({.title = QStringLiteral("Export Chart"),
-                                          .suggested = suggested,
-                                          .filters = {QStringLiteral("PNG picture (*.png)"),
-                                                      QStringLiteral("PDF document (*.pdf)")}});
+    QString path = dialogs_.saveFileName(
+        {.title = QStringLiteral("Export Chart"),
+         .suggested = suggested,
+         .filters = {QStringLiteral("PNG picture (*.png)"), QStringLiteral("PDF document (*.pdf)")}});
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -66,27 +66,33 @@ TEST_P(DaySums, OneDayOverItsSixMealFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Days, DaySums,
-    testing::Values(
-        DayCase{"no meal files", {}, 0, {}},
-        DayCase{"servings times values, over slots",
-                {{"12062026Breakfast", kBreakfast}, {"12062026Lunch", kLunch}},
-                2,
-                {19.2, 70, 33.5, 590}},
-        DayCase{"all six slots", {{"12062026Breakfast", kBreakfast}, {"12062026Snack1", kLunch},
-                                  {"12062026Lunch", kLunch}, {"12062026Snack2", kLunch},
-                                  {"12062026Dinner", kLunch}, {"12062026Snack3", kBreakfast}},
-                6, {7 * 2 + 12.2 * 4, 40 * 2 + 30 * 4, 8 * 2 + 25.5 * 4, 240 * 2 + 350 * 4}},
-        DayCase{"two entries in one file, fractional servings",
-                {{"12062026Dinner", kLunch + mealRecord("Dinner    ", "4", "10", "2", "80", ".25")}},
-                2,
-                {13.2, 32.5, 26, 370}},
-        DayCase{"an empty meal file counts nothing and stays", {{"12062026Lunch", {}}}, 0, {}},
-        DayCase{"a partial record at the end counts nothing", {{"12062026Lunch", kLunch + kBreakfast.left(100)}},
-                1, {12.2, 30, 25.5, 350}},
-        DayCase{"files of other days and other names do not count",
-                {{"12052026Lunch", kLunch}, {"12072026Lunch", kLunch}, {"12062026Supper", kLunch}},
-                0,
-                {}}));
+    testing::Values(DayCase{"no meal files", {}, 0, {}},
+                    DayCase{"servings times values, over slots",
+                            {{"12062026Breakfast", kBreakfast}, {"12062026Lunch", kLunch}},
+                            2,
+                            {19.2, 70, 33.5, 590}},
+                    DayCase{"all six slots",
+                            {{"12062026Breakfast", kBreakfast},
+                             {"12062026Snack1", kLunch},
+                             {"12062026Lunch", kLunch},
+                             {"12062026Snack2", kLunch},
+                             {"12062026Dinner", kLunch},
+                             {"12062026Snack3", kBreakfast}},
+                            6,
+                            {7 * 2 + 12.2 * 4, 40 * 2 + 30 * 4, 8 * 2 + 25.5 * 4, 240 * 2 + 350 * 4}},
+                    DayCase{"two entries in one file, fractional servings",
+                            {{"12062026Dinner", kLunch + mealRecord("Dinner    ", "4", "10", "2", "80", ".25")}},
+                            2,
+                            {13.2, 32.5, 26, 370}},
+                    DayCase{"an empty meal file counts nothing and stays", {{"12062026Lunch", {}}}, 0, {}},
+                    DayCase{"a partial record at the end counts nothing",
+                            {{"12062026Lunch", kLunch + kBreakfast.left(100)}},
+                            1,
+                            {12.2, 30, 25.5, 350}},
+                    DayCase{"files of other days and other names do not count",
+                            {{"12052026Lunch", kLunch}, {"12072026Lunch", kLunch}, {"12062026Supper", kLunch}},
+                            0,
+                            {}}));
 
 TEST(Trends, EveryDayOfTheRangeInOrderAndNoneWhenFromIsAfterTo)
 {
@@ -145,17 +151,24 @@ const store::Goals kAllGoals{2000, 30, 250, 50};
 INSTANTIATE_TEST_SUITE_P(
     Goals, GoalCounts,
     testing::Values(
-        GoalCase{"the defaults: only the fat share is set", {}, {day(1, 10, 50, 20, 300), day(1, 20, 10, 5, 300)}, 2,
+        GoalCase{"the defaults: only the fat share is set",
+                 {},
+                 {day(1, 10, 50, 20, 300), day(1, 20, 10, 5, 300)},
+                 2,
                  {0, 1, 0, 0}},
-        GoalCase{"a goal exactly met counts as kept", kAllGoals, {day(2, 2000.0 / 30, 250, 50, 2000)}, 1,
-                 {1, 1, 1, 1}},
+        GoalCase{"a goal exactly met counts as kept", kAllGoals, {day(2, 2000.0 / 30, 250, 50, 2000)}, 1, {1, 1, 1, 1}},
         GoalCase{"over the most, under the least", kAllGoals, {day(1, 80, 251, 49.9, 2001)}, 1, {0, 0, 0, 0}},
-        GoalCase{"days without entries count for nothing", kAllGoals, {day(0, 0, 0, 0, 0), day(1, 0, 0, 60, 240)}, 1,
+        GoalCase{"days without entries count for nothing",
+                 kAllGoals,
+                 {day(0, 0, 0, 0, 0), day(1, 0, 0, 60, 240)},
+                 1,
                  {1, 1, 1, 1}},
-        GoalCase{"a day without calories has no fat share to keep", kAllGoals, {day(1, 0, 0, 0, 0)}, 1,
-                 {1, 0, 1, 0}},
-        GoalCase{"no goals set counts no day", {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                 {day(1, 1, 1, 1, 10)}, 1, {0, 0, 0, 0}}));
+        GoalCase{"a day without calories has no fat share to keep", kAllGoals, {day(1, 0, 0, 0, 0)}, 1, {1, 0, 1, 0}},
+        GoalCase{"no goals set counts no day",
+                 {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                 {day(1, 1, 1, 1, 10)},
+                 1,
+                 {0, 0, 0, 0}}));
 
 TEST(Trends, AveragesAreOverTheDaysWithEntries)
 {
@@ -294,12 +307,12 @@ TEST(ParseGoal, ANumberAboveZeroOrNothing)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {store::Goal::Calories, "2000", true, 2000},  {store::Goal::Calories, " 62.5 ", true, 62.5},
+        {store::Goal::Calories, "2000", true, 2000},     {store::Goal::Calories, " 62.5 ", true, 62.5},
         {store::Goal::Calories, "", true, std::nullopt}, {store::Goal::Protein, "   ", true, std::nullopt},
-        {store::Goal::Calories, "0", false, {}},      {store::Goal::Carbs, "-5", false, {}},
-        {store::Goal::Carbs, "abc", false, {}},       {store::Goal::Carbs, "2,000", false, {}},
-        {store::Goal::Protein, "1e999", false, {}},   {store::Goal::FatShare, "100", true, 100},
-        {store::Goal::FatShare, "100.5", false, {}},  {store::Goal::FatShare, "0", false, {}},
+        {store::Goal::Calories, "0", false, {}},         {store::Goal::Carbs, "-5", false, {}},
+        {store::Goal::Carbs, "abc", false, {}},          {store::Goal::Carbs, "2,000", false, {}},
+        {store::Goal::Protein, "1e999", false, {}},      {store::Goal::FatShare, "100", true, 100},
+        {store::Goal::FatShare, "100.5", false, {}},     {store::Goal::FatShare, "0", false, {}},
     };
     for (const Case& c : cases) {
         std::optional<double> value = 7;

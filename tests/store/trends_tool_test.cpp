@@ -17,14 +17,11 @@ protected:
     {
         storetest::writeBytes(path("12062026Breakfast"), mealRecord("Breakfast ", "3.5", "20", "4", "120", " 2 "));
         storetest::writeBytes(path("12062026Lunch"), mealRecord("Lunch     ", "12.2", "30", "25.5", "350", " 1 ") +
-                                                          mealRecord("Lunch     ", ".1", ".2", ".3", ".7", ".25"));
+                                                         mealRecord("Lunch     ", ".1", ".2", ".3", ".7", ".25"));
         storetest::writeBytes(path("12082026Snack3"), mealRecord("Snack3    ", "0", "1", "0", "0", " 1 "));
         storetest::writeBytes(path("12072026Dinner"), {});
     }
-    storetest::ToolRun run(const QStringList& args)
-    {
-        return storetest::runTool(QStringList{"-C", dir.path()} + args);
-    }
+    storetest::ToolRun run(const QStringList& args) { return storetest::runTool(QStringList{"-C", dir.path()} + args); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 
@@ -73,8 +70,9 @@ TEST_F(TrendsTool, AnUnreadableMealFileIsNamedAndTheRestListed)
 
 TEST_F(TrendsTool, RefusesBadDatesAndOptions)
 {
-    for (const QStringList& args : {QStringList{"02302026", "12072026"}, QStringList{"12062026"},
-                                    QStringList{"12062026", "12072026", "--xml"}, QStringList{"2026-12-06", "12072026"}}) {
+    for (const QStringList& args :
+         {QStringList{"02302026", "12072026"}, QStringList{"12062026"}, QStringList{"12062026", "12072026", "--xml"},
+          QStringList{"2026-12-06", "12072026"}}) {
         const storetest::ToolRun r = run(QStringList{"trends"} + args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
