@@ -121,6 +121,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The trends window draws with Qt Charts (dpkg-shlibdeps finds it too; named
+# here so that the package says so even where it does not).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6charts6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
 include(CPack)

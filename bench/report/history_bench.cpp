@@ -1,18 +1,26 @@
 // Building the history report's list for 29 days (four weeks ending today)
-// and for 366 days, every slot of every day holding three entries; beside it
-// SQLite answering the same sums (GROUP BY date, slot) over the same records
-// kept in one table with an index on (date, slot).
+// and for 365 and 366 days, every slot of every day holding three entries;
+// beside it SQLite answering the same sums (GROUP BY date, slot) over the same
+// records kept in one table with an index on (date, slot).
 //
 // Ours reads 6 meal files a day and makes the list's lines; SQLite gives the
 // rows of sums only. Counter `lines` (ours) and `rows` (SQLite) show that
 // both covered the whole range.
+//
+// The trends of 30 and 365 days on the same files: reading the day sums
+// alone (Trends/read) and reading them and building the chart's series and
+// axes (Trends/ours), beside SQLite's GROUP BY date over the same rows.
 
 #include "store/history.h"
 #include "store/mealslots.h"
+#include "store/trends.h"
+#include "trendchart.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QChart>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -145,9 +153,81 @@ void Sqlite(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+void TrendsRead(benchmark::State& state)
+{
+    Data& d = data();
+    const QDate from = kLastDay.addDays(1 - state.range(0));
+    std::size_t days = 0;
+    for (auto _ : state) {
+        const store::Trends trends = store::buildTrends(d.dir.path(), from, kLastDay);
+        days = trends.days.size();
+        benchmark::DoNotOptimize(trends.days.data());
+    }
+    state.counters["days"] = static_cast<double>(days);
+}
+
+void TrendsChart(benchmark::State& state)
+{
+    Data& d = data();
+    const QDate from = kLastDay.addDays(1 - state.range(0));
+    const store::Goals goals{2000, 30, std::nullopt, 50};
+    std::size_t days = 0;
+    for (auto _ : state) {
+        const store::Trends trends = store::buildTrends(d.dir.path(), from, kLastDay);
+        const TrendChart chart = buildTrendChart(trends.days, goals);
+        days = trends.days.size();
+        benchmark::DoNotOptimize(chart.chart);
+        delete chart.chart;
+    }
+    state.counters["days"] = static_cast<double>(days);
+}
+
+void TrendsSqlite(benchmark::State& state)
+{
+    Data& d = data();
+    const QByteArray from = kLastDay.addDays(1 - state.range(0)).toString(Qt::ISODate).toLatin1();
+    const QByteArray to = kLastDay.toString(Qt::ISODate).toLatin1();
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(d.sql,
+                           "SELECT date, COUNT(*), SUM(fat * servings), SUM(carb * servings), SUM(prot * servings),"
+                           " SUM(cal * servings) FROM meals WHERE date BETWEEN ?1 AND ?2"
+                           " GROUP BY date ORDER BY date",
+                           -1, &query, nullptr) != SQLITE_OK)
+        fail(sqlite3_errmsg(d.sql));
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(query, 1, from.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(query, 2, to.constData(), -1, SQLITE_STATIC);
+        double total = 0;
+        rows = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            total += sqlite3_column_double(query, 5);
+            ++rows;
+        }
+        sqlite3_reset(query);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(query);
+    state.counters["days"] = rows;
+}
+
 } // namespace
 
-BENCHMARK(Ours)->Name("History/ours")->Arg(29)->Arg(kYearDays)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sqlite)->Name("History/sqlite")->Arg(29)->Arg(kYearDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours)->Name("History/ours")->Arg(29)->Arg(365)->Arg(kYearDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sqlite)->Name("History/sqlite")->Arg(29)->Arg(365)->Arg(kYearDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrendsRead)->Name("Trends/read")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrendsChart)->Name("Trends/ours")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrendsSqlite)->Name("Trends/sqlite")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The chart's objects need an application; it never shows a window.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

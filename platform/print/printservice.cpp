@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,20 @@ QString render(const Page& page, QPrinter& printer)
         if (!line.isEmpty())
             painter.drawText(QPointF(0, y + metrics.ascent()), line);
         y += metrics.lineSpacing();
+    }
+    if (page.picture && page.pictureAspect > 0) {
+        const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+        const double pictureHeight = std::min(area.width() * page.pictureAspect, height);
+        if (y > 0 && y + pictureHeight > height) {
+            if (!printer.newPage()) {
+                painter.end();
+                return QStringLiteral("a new page could not be started");
+            }
+            y = 0;
+        }
+        painter.save();
+        page.picture(painter, QRectF(0, y, pictureHeight / page.pictureAspect, pictureHeight));
+        painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return QStringLiteral("the page could not be finished");

@@ -9,6 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPainter;
+class QRectF;
+
 namespace print {
 
 struct Page {
@@ -19,6 +24,11 @@ struct Page {
     bool bold = false;
     // One line each; an empty text is an empty line. Spaces are kept.
     QStringList lines;
+    // A picture under the lines, as wide as the printable area and
+    // `pictureAspect` (height / width) as high, on a sheet of its own when it
+    // does not fit under them; drawn by `picture` into the rectangle given.
+    std::function<void(QPainter&, const QRectF&)> picture{};
+    double pictureAspect = 0;
 };
 
 struct Outcome {

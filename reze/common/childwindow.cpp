@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 ChildWindow::ChildWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
 {
@@ -15,6 +18,12 @@ void ChildWindow::open()
         // Over the middle of the main window, as a dialog would open.
         QRect at = geometry();
         at.moveCenter(mainWindow_->frameGeometry().center());
+        // A window larger than the main window stays on its screen.
+        if (const QScreen* shown = mainWindow_->screen()) {
+            const QRect room = shown->availableGeometry();
+            at.moveLeft(std::max(room.left(), std::min(at.left(), room.right() + 1 - at.width())));
+            at.moveTop(std::max(room.top(), std::min(at.top(), room.bottom() + 1 - at.height())));
+        }
         move(at.topLeft());
     }
     show();

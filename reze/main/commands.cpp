@@ -140,6 +140,8 @@ void Reze::buildCommands()
 
     QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
     command(view, "historyaction", QStringLiteral("&History…"), keys("Ctrl+H"), &Reze::reportcmd_click);
+    command(view, "trendsaction", QStringLiteral("&Trends…"), keys("Ctrl+T"), &Reze::trendscmd_click);
+    command(view, "goalsaction", QStringLiteral("&Goals…"), {}, &Reze::goalscmd_click);
     view->addSeparator();
     command(view, "foodlistaction", QStringLiteral("&Food list"), keys("Ctrl+L"), &Reze::foodlist_click);
     command(view, "meallistaction", QStringLiteral("&Meal entries"), keys("Ctrl+M"), &Reze::meallist_click);

@@ -7,6 +7,7 @@
 #include "dietrept.h"
 #include "foodimportpreview.h"
 #include "foodlistmodel.h"
+#include "goalsdialog.h"
 #include "helptexts.h"
 #include "mealwatch.h"
 #include "mealsexport.h"
@@ -14,6 +15,7 @@
 #include "placement.h"
 #include "titlelabels.h"
 #include "shortcutswindow.h"
+#include "trendswindow.h"
 #include "website.h"
 
 #include "store/fields.h"
@@ -86,6 +88,7 @@ Reze::Reze(dietmod& state, ui::Dialogs& dialogs, const ui::Clock& clock, QWidget
     buildControls();
     mealWatch_ = std::make_unique<MealFileWatch>([this] { showMealAfresh(); });
     buildCommands();
+    buildDayStatus();
 }
 
 Reze::~Reze() = default;
@@ -265,6 +268,8 @@ void Reze::makelist2()
     LED2->setVisible(shown.led2);
     LED1->setVisible(shown.led1);
     mealShownRecords_ = meal.records;
+    mealShownEmpty_ = meal.records.empty();
+    showDayStatus();
 }
 
 void Reze::showMealAfresh()

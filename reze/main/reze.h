@@ -23,6 +23,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class QTimer;
 class QUndoStack;
 class CopyMealDialog;
@@ -39,6 +40,8 @@ class MealFileWatch;
 class dietadd;
 class dietrept;
 class dietfix;
+class GoalsDialog;
+class TrendsWindow;
 struct dietmod;
 class FoodImportPreview;
 class MealsExport;
@@ -79,6 +82,10 @@ public slots:
     void exportfoodscmd_click();
     void exportmealscmd_click();
     void importcsvcmd_click();
+    // The trends of the days up to the date on the calendar (Ctrl+T).
+    void trendscmd_click();
+    // The daily goals.
+    void goalscmd_click();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -106,6 +113,14 @@ private:
     void openEditor();
     QDate mealDate() const;
     int mealSlot() const;
+    // The status line under the window and the commands of the trends
+    // window and the goals.
+    void buildDayStatus();
+    // The chosen day's totals against the goals in the status line, and the
+    // days with entries in bold on the calendar.
+    void showDayStatus();
+    // Bold for the days with entries among those the calendar shows.
+    void markDaysWithEntries();
 
     void Timer1_timer();
     void Combo1_click();
@@ -184,6 +199,8 @@ private:
     ui::ControlWidget* Karvo42 = nullptr;
     ui::ControlWidget* Karvo43 = nullptr;
     ui::Hyperlink* FreeLink1 = nullptr;
+    QStatusBar* statusline = nullptr;
+    QLabel* daylbl = nullptr;
 
     // The windows the commands opened last; the next opening discards one.
     std::unique_ptr<dietadd> editor_;
@@ -199,4 +216,6 @@ private:
     EmptyFoodsHint* emptyHint_ = nullptr;
     std::unique_ptr<CopyMealDialog> copyMeal_;
     std::unique_ptr<ShortcutsWindow> shortcuts_;
+    std::unique_ptr<TrendsWindow> trends_;
+    std::unique_ptr<GoalsDialog> goals_;
 };

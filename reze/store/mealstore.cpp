@@ -59,16 +59,24 @@ Status MealStore::load(const MealId& id, Meal& meal) const
     meal.empty = false;
     const std::size_t count = bytes.size() / kMealRecordSize;
     meal.records.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const MealRecord record = mealRecordFromBytes(bytes.data() + i * kMealRecordSize);
-        const double servings = numval(fieldBytes(record.servings));
-        meal.totals.fat += numval(fieldBytes(record.fat)) * servings;
-        meal.totals.carb += numval(fieldBytes(record.carb)) * servings;
-        meal.totals.prot += numval(fieldBytes(record.prot)) * servings;
-        meal.totals.cal += numval(fieldBytes(record.cal)) * servings;
-        meal.records.push_back(record);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        meal.records.push_back(mealRecordFromBytes(bytes.data() + i * kMealRecordSize));
+    meal.totals = mealTotals(bytes);
     return Status::done();
+}
+
+MealTotals mealTotals(std::string_view bytes)
+{
+    MealTotals totals;
+    for (std::size_t at = 0; at + kMealRecordSize <= bytes.size(); at += kMealRecordSize) {
+        const MealRecord record = mealRecordFromBytes(bytes.data() + at);
+        const double servings = numval(fieldBytes(record.servings));
+        totals.fat += numval(fieldBytes(record.fat)) * servings;
+        totals.carb += numval(fieldBytes(record.carb)) * servings;
+        totals.prot += numval(fieldBytes(record.prot)) * servings;
+        totals.cal += numval(fieldBytes(record.cal)) * servings;
+    }
+    return totals;
 }
 
 Status MealStore::add(const MealId& meal, const FoodRecord& food, QStringView servingsAnswer)

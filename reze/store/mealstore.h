@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace store {
@@ -36,6 +37,11 @@ struct Meal {
     std::vector<MealRecord> records; // whole records, in record order
     MealTotals totals;
 };
+
+// The four sums over the whole records in `bytes`, a meal file's contents:
+// each value times the record's servings. A partial record at the end counts
+// nothing.
+MealTotals mealTotals(std::string_view bytes);
 
 // One meal: a date and a slot (0..5).
 struct MealId {

@@ -83,6 +83,17 @@ Status readWholeFile(const QString& path, std::string& bytes)
     return readAll(fd.get(), path, bytes);
 }
 
+Status readWhenPresent(const QString& path, std::string& bytes, bool& present)
+{
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    present = fd.get() >= 0 || errno != ENOENT;
+    bytes.clear();
+    if (fd.get() < 0)
+        return present ? Status::refused(systemErrorText(QStringLiteral("Cannot open"), path, errno)) : Status::done();
+    return readAll(fd.get(), path, bytes);
+}
+
 Status readAll(int fd, const QString& path, std::string& bytes)
 {
     struct stat st;
@@ -199,6 +210,15 @@ QString unwritableFolderReason(const QString& path)
     const QString folder = directoryOf(path);
     if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
         return systemErrorText(QStringLiteral("Cannot write in the folder"), folder, errno);
+    return {};
+}
+
+QString readOnlyFileReason(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return systemErrorText(QStringLiteral("Cannot write"), path, errno);
     return {};
 }
 

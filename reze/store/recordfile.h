@@ -17,6 +17,10 @@ namespace store {
 // Reads the whole file; a missing or unreadable file is refused.
 Status readWholeFile(const QString& path, std::string& bytes);
 
+// Reads the whole file when it exists; a missing file sets `present` false
+// and is no failure. Nothing is ever changed, an empty file included.
+Status readWhenPresent(const QString& path, std::string& bytes, bool& present);
+
 // Reads the whole of the open file `fd` (named `path` in messages).
 Status readAll(int fd, const QString& path, std::string& bytes);
 
@@ -45,6 +49,10 @@ Status removeWhenEmpty(const QString& path, Presence& presence);
 // `readOnlyReason`. The descriptor is -1 when the file cannot be opened.
 Status openForChanges(const QString& path, int& fd, QString& readOnlyReason);
 void closeFile(int& fd);
+
+// Why the existing file at `path` cannot be written; empty when it can or
+// when there is no such file.
+QString readOnlyFileReason(const QString& path);
 
 // Why no file can be written in the folder that holds `path`; empty when one can.
 QString unwritableFolderReason(const QString& path);

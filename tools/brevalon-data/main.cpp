@@ -3,6 +3,7 @@
 
 #include "csvcommands.h"
 #include "copymeal.h"
+#include "trendscommands.h"
 #include "website.h"
 
 #include "print/printservice.h"
@@ -103,6 +104,24 @@ Commands:
                 no trailing zeros: 9.25) (RFC 4180, CR LF line ends).
                 --pdf FILE also writes the
                 page that Print prints to the PDF file FILE
+  trends FROM TO [--csv]
+                print each day from FROM to TO (both included; FROM after TO
+                lists no day) as a table: the day's number of meal entries and
+                its sums of fat, carbohydrate, protein and calories over its
+                six meal files, and its fat share (fat x 9 / calories x 100),
+                then the averages over the days with entries and on how many
+                days each goal was kept. Nothing is changed, not even an empty
+                meal file. --csv prints instead the header
+                "date,entries,fat,carb,prot,cal,fat_share" and one row per
+                day, days without entries included: ISO date, numbers as plain
+                decimals (no exponent, at most 15 significant digits), the fat
+                share empty without calories (RFC 4180, CR LF line ends)
+  goals [--calories N] [--fat-share N] [--carbs N] [--protein N]
+                without options, print the daily goals of goals.conf, one
+                key=value line each (calories, fat_share, carbs, protein; an
+                unset goal is empty; the fat share is 30 until set). With
+                options, set the goals given: N is a number above 0 (a fat
+                share at most 100), or none to unset it; the others are kept
   reference [--prefix TEXT] [--contains TEXT]
                 print the reference foods of bvuninst.dlm as the import window
                 lists them for those two search terms, in list order, one line
@@ -151,10 +170,11 @@ Every change holds a lock on the directory, so the program's windows and
 this tool can work on the same files at the same time.
 
 Exit status: 0 on success, 2 when the input is refused (nothing is written),
-1 when a meal file of the history's range could not be read (the list is
-printed without it and the file is named on stderr) or the PDF file could not
-be written. export-meals exits with 1, printing nothing, when a meal file of
-its range could not be read.
+1 when a meal file of the history's or trends' range could not be read (the
+list is printed without it and the file is named on stderr), the PDF file or
+goals.conf could not be written, or goals.conf holds a value that is no goal.
+export-meals exits with 1, printing nothing, when a meal file of its range
+could not be read.
 )HELP";
 
 struct Refused {
@@ -488,6 +508,10 @@ int run(QStringList args)
     Tool tool(dir);
     if (args[0] == QLatin1String("history"))
         return tool.history(args.mid(1));
+    if (args[0] == QLatin1String("trends"))
+        return trendsCommand(dir.path(), args.mid(1));
+    if (args[0] == QLatin1String("goals"))
+        return goalsCommand(dir.path(), args.mid(1));
     int status = 0;
     const std::map<QString, std::function<void(const QStringList&)>> commands = {
         {QStringLiteral("foods"), [&](const QStringList& a) { tool.foods(a); }},

@@ -1,0 +1,183 @@
+#include "store/trends.h"
+
+#include "store/mealslots.h"
+#include "store/recordfile.h"
+#include "store/records.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <cmath>
+
+namespace store {
+namespace {
+
+void add(MealTotals& to, const MealTotals& sums)
+{
+    to.fat += sums.fat;
+    to.carb += sums.carb;
+    to.prot += sums.prot;
+    to.cal += sums.cal;
+}
+
+// One decimal with grouped thousands, for people: "1,840.5", "61.2".
+QString readable(double value) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 1); }
+
+QString goalName(Goal goal)
+{
+    switch (goal) {
+    case Goal::Calories: return QStringLiteral("calories");
+    case Goal::FatShare: return QStringLiteral("fat share");
+    case Goal::Carbs: return QStringLiteral("carbohydrate");
+    case Goal::Protein: break;
+    }
+    return QStringLiteral("protein");
+}
+
+} // namespace
+
+Trends buildTrends(const QString& directory, const QDate& from, const QDate& to)
+{
+    Trends trends;
+    const MealStore meals(directory);
+    const qint64 days = from.daysTo(to) + 1;
+    trends.days.reserve(static_cast<std::size_t>(std::max<qint64>(days, 0)));
+    std::string bytes;
+    for (qint64 i = 0; i < days; ++i) {
+        DayFigures day{from.addDays(i), 0, {}};
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const MealId id{day.date, slot};
+            bool present = false;
+            if (const Status read = readWhenPresent(meals.mealPath(id), bytes, present); !read.ok()) {
+                trends.unread.push_back({id.mealfile(), read.message()});
+                continue;
+            }
+            day.entries += static_cast<int>(bytes.size() / kMealRecordSize);
+            add(day.sums, mealTotals(bytes));
+        }
+        trends.days.push_back(day);
+    }
+    return trends;
+}
+
+TrendsSummary summarize(const std::vector<DayFigures>& days, const Goals& goals)
+{
+    TrendsSummary summary;
+    for (const DayFigures& day : days) {
+        if (day.entries == 0)
+            continue;
+        ++summary.daysWithEntries;
+        add(summary.average, day.sums);
+        for (std::size_t g = 0; g < kGoals.size(); ++g) {
+            const std::optional<double>& goal = goalValue(goals, kGoals[g]);
+            if (goal && withinGoal(kGoals[g], *goal, day.sums))
+                ++summary.withinGoal[g];
+        }
+    }
+    if (summary.daysWithEntries > 0) {
+        const double n = summary.daysWithEntries;
+        summary.average = {summary.average.fat / n, summary.average.carb / n, summary.average.prot / n,
+                           summary.average.cal / n};
+    }
+    return summary;
+}
+
+QString plainDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return QStringLiteral("0");
+    // The 15 significant digits and the exponent of the scientific form,
+    // placed around the point by hand so that no exponent is ever written.
+    const QString scientific = QString::number(std::abs(value), 'e', 14);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const int exponent = scientific.mid(e + 1).toInt();
+    QString digits = scientific.left(e).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.back() == QLatin1Char('0'))
+        digits.chop(1);
+    QString text;
+    if (exponent < 0) {
+        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    } else if (digits.size() <= exponent + 1) {
+        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    }
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString fatShareText(const MealTotals& sums)
+{
+    const std::optional<double> share = sums.fatShare();
+    return share ? plainDecimal(*share * 100) : QString();
+}
+
+QString trendsCsv(const std::vector<DayFigures>& days)
+{
+    const QString end = QStringLiteral("\r\n");
+    QString csv = QStringLiteral("date,entries,fat,carb,prot,cal,fat_share") + end;
+    for (const DayFigures& day : days) {
+        csv += day.date.toString(Qt::ISODate) + QLatin1Char(',') + QString::number(day.entries);
+        for (double sum : {day.sums.fat, day.sums.carb, day.sums.prot, day.sums.cal})
+            csv += QLatin1Char(',') + plainDecimal(sum);
+        csv += QLatin1Char(',') + fatShareText(day.sums) + end;
+    }
+    return csv;
+}
+
+QStringList summaryLines(const TrendsSummary& summary, const Goals& goals)
+{
+    if (summary.daysWithEntries == 0)
+        return {QStringLiteral("No day of this range has entries."), QString()};
+    const MealTotals& a = summary.average;
+    const std::optional<double> share = a.fatShare();
+    QStringList lines;
+    lines << QStringLiteral("Averages over %1 %2 with entries: %3 kcal, fat %4 g%5, carbohydrate %6 g, protein %7 g")
+                 .arg(summary.daysWithEntries)
+                 .arg(summary.daysWithEntries == 1 ? QStringLiteral("day") : QStringLiteral("days"))
+                 .arg(readable(a.cal), readable(a.fat),
+                      share ? QStringLiteral(" (%1 % of calories)").arg(readable(*share * 100)) : QString(),
+                      readable(a.carb), readable(a.prot));
+    QStringList kept;
+    for (std::size_t g = 0; g < kGoals.size(); ++g) {
+        if (goalValue(goals, kGoals[g])) {
+            kept << QStringLiteral("%1 on %2 of %3 days")
+                        .arg(goalName(kGoals[g]))
+                        .arg(summary.withinGoal[g])
+                        .arg(summary.daysWithEntries);
+        }
+    }
+    lines << (kept.isEmpty() ? QString() : QStringLiteral("Within goals: ") + kept.join(QStringLiteral(", ")));
+    return lines;
+}
+
+QStringList trendsTable(const std::vector<DayFigures>& days, const Goals& goals)
+{
+    const auto row = [](const QString& date, const QString& entries, const QStringList& numbers) {
+        QString line = date.leftJustified(12) + entries.rightJustified(7);
+        for (const QString& n : numbers)
+            line += n.rightJustified(11);
+        return line;
+    };
+    QStringList lines{row(QStringLiteral("Date"), QStringLiteral("Entries"),
+                          {QStringLiteral("Fat(g)"), QStringLiteral("Carbs(g)"), QStringLiteral("Protein(g)"),
+                           QStringLiteral("Calories"), QStringLiteral("Fat %")})};
+    for (const DayFigures& day : days) {
+        const QString date = day.date.toString(Qt::ISODate);
+        if (day.entries == 0) {
+            lines << row(date, QStringLiteral("-"), {});
+            continue;
+        }
+        const std::optional<double> share = day.sums.fatShare();
+        lines << row(date, QString::number(day.entries),
+                     {readable(day.sums.fat), readable(day.sums.carb), readable(day.sums.prot), readable(day.sums.cal),
+                      share ? readable(*share * 100) : QString()});
+    }
+    lines << QString() << summaryLines(summarize(days, goals), goals);
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace store
