@@ -41,7 +41,7 @@ QLineEdit* labelledBox(QWidget* parent, const char* labelName, const QString& ca
 QString nutrientTooLarge(const QString& box, double result, int width)
 {
     return QStringLiteral("The result for %1, %2, does not fit the %3 characters of its box. No box was changed.")
-        .arg(box, QString::fromLatin1(store::plainDecimal(result)))
+        .arg(box, store::plainDecimalText(result))
         .arg(width);
 }
 

@@ -9,12 +9,12 @@
 #include "foodlistmodel.h"
 #include "goalsdialog.h"
 #include "helptexts.h"
-#include "mealwatch.h"
 #include "mealsexport.h"
+#include "mealwatch.h"
 #include "pictures.h"
 #include "placement.h"
-#include "titlelabels.h"
 #include "shortcutswindow.h"
+#include "titlelabels.h"
 #include "trendswindow.h"
 #include "website.h"
 
@@ -268,7 +268,6 @@ void Reze::makelist2()
     LED2->setVisible(shown.led2);
     LED1->setVisible(shown.led1);
     mealShownRecords_ = meal.records;
-    mealShownEmpty_ = meal.records.empty();
     showDayStatus();
 }
 

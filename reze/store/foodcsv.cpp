@@ -14,7 +14,7 @@ namespace {
 
 enum Column { Name, Serving, Fat, Carb, Prot, Cal, ColumnCount };
 
-QString numberCell(std::span<const char> field) { return QString::fromLatin1(plainDecimal(numval(fieldBytes(field)))); }
+QString numberCell(std::span<const char> field) { return plainDecimalText(numval(fieldBytes(field))); }
 
 bool holdsControlCharacter(const QString& text)
 {

@@ -115,7 +115,7 @@ Status saveGoals(const QString& directory, const Goals& goals, std::span<const G
     for (Goal goal : which) {
         const std::optional<double>& value = goalValue(goals, goal);
         onDisk.emplace_back(goalKey(goal), settings.value(goalKey(goal)));
-        settings.setValue(goalKey(goal), value ? plainDecimal(*value) : QString());
+        settings.setValue(goalKey(goal), value ? plainDecimalText(*value) : QString());
     }
     settings.sync();
     if (settings.status() != QSettings::NoError) {
@@ -160,11 +160,11 @@ QString dayAtAGlance(const MealTotals& day, const Goals& goals)
     }
     if (const std::optional<double> share = day.fatShare()) {
         parts << (goals.fatShare
-                      ? QStringLiteral("fat %1 % of %2 %").arg(whole(*share * 100), plainDecimal(*goals.fatShare))
+                      ? QStringLiteral("fat %1 % of %2 %").arg(whole(*share * 100), plainDecimalText(*goals.fatShare))
                       : QStringLiteral("fat %1 %").arg(whole(*share * 100)));
     }
     const auto grams = [&](const QString& name, double value, const std::optional<double>& goal) {
-        parts << (goal ? QStringLiteral("%1 %2 of %3 g").arg(name, whole(value), plainDecimal(*goal))
+        parts << (goal ? QStringLiteral("%1 %2 of %3 g").arg(name, whole(value), plainDecimalText(*goal))
                        : QStringLiteral("%1 %2 g").arg(name, whole(value)));
     };
     grams(QStringLiteral("carbs"), day.carb, goals.carbs);

@@ -113,7 +113,7 @@ QString historyCsv(const History& history)
             slot.chop(1);
         csv += s.date.toString(Qt::ISODate) + QLatin1Char(',') + csvField(slot);
         for (double sum : {s.sums.fat, s.sums.carb, s.sums.prot, s.sums.cal})
-            csv += QLatin1Char(',') + QString::fromLatin1(plainDecimal(sum));
+            csv += QLatin1Char(',') + plainDecimalText(sum);
         csv += end;
     }
     return csv;

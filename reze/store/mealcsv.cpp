@@ -9,7 +9,7 @@
 namespace store {
 namespace {
 
-QString numberCell(std::span<const char> field) { return QString::fromLatin1(plainDecimal(numval(fieldBytes(field)))); }
+QString numberCell(std::span<const char> field) { return plainDecimalText(numval(fieldBytes(field))); }
 
 } // namespace
 

@@ -38,7 +38,7 @@ Status mealAsFood(const MealTotals& totals, QStringView name, double servings, F
         if (!text) {
             return Status::refused(QStringLiteral("One serving's %1 (%2) does not fit the %3 characters of its field; "
                                                   "nothing was saved. Enter a larger number of servings.")
-                                       .arg(QLatin1String(nutrient.what), QString::fromLatin1(plainDecimal(perServing)))
+                                       .arg(QLatin1String(nutrient.what), plainDecimalText(perServing))
                                        .arg(kNutrientWidth));
         }
         setFieldBytes(nutrient.field, *text);

@@ -167,6 +167,8 @@ std::string plainDecimal(double value)
     return value < 0 ? '-' + plain : plain;
 }
 
+QString plainDecimalText(double value) { return QString::fromLatin1(plainDecimal(value)); }
+
 std::optional<std::string> numberFieldText(double value, std::size_t width)
 {
     if (!std::isfinite(value))

@@ -32,6 +32,7 @@ QString numstr(double value);
 // "1000000000000000000000"). "inf", "-inf" and "nan" for what is no number.
 // The form the CSV files and the trends write.
 std::string plainDecimal(double value);
+QString plainDecimalText(double value);
 
 // The numstr text of `value` for a number field or box `width` characters
 // wide: written in plain decimal form (" .00001", never " 1E-05"), then cut to

@@ -1,6 +1,7 @@
 #include "store/trends.h"
 
 #include "store/mealslots.h"
+#include "store/numtext.h"
 #include "store/recordfile.h"
 #include "store/records.h"
 
@@ -82,35 +83,10 @@ TrendsSummary summarize(const std::vector<DayFigures>& days, const Goals& goals)
     return summary;
 }
 
-QString plainDecimal(double value)
-{
-    if (!std::isfinite(value))
-        return {};
-    if (value == 0)
-        return QStringLiteral("0");
-    // The 15 significant digits and the exponent of the scientific form,
-    // placed around the point by hand so that no exponent is ever written.
-    const QString scientific = QString::number(std::abs(value), 'e', 14);
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    const int exponent = scientific.mid(e + 1).toInt();
-    QString digits = scientific.left(e).remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.back() == QLatin1Char('0'))
-        digits.chop(1);
-    QString text;
-    if (exponent < 0) {
-        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    } else if (digits.size() <= exponent + 1) {
-        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-    } else {
-        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
-    }
-    return value < 0 ? QLatin1Char('-') + text : text;
-}
-
 QString fatShareText(const MealTotals& sums)
 {
     const std::optional<double> share = sums.fatShare();
-    return share ? plainDecimal(*share * 100) : QString();
+    return share ? plainDecimalText(*share * 100) : QString();
 }
 
 QString trendsCsv(const std::vector<DayFigures>& days)
@@ -120,7 +96,7 @@ QString trendsCsv(const std::vector<DayFigures>& days)
     for (const DayFigures& day : days) {
         csv += day.date.toString(Qt::ISODate) + QLatin1Char(',') + QString::number(day.entries);
         for (double sum : {day.sums.fat, day.sums.carb, day.sums.prot, day.sums.cal})
-            csv += QLatin1Char(',') + plainDecimal(sum);
+            csv += QLatin1Char(',') + plainDecimalText(sum);
         csv += QLatin1Char(',') + fatShareText(day.sums) + end;
     }
     return csv;

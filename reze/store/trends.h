@@ -37,10 +37,6 @@ struct TrendsSummary {
 };
 TrendsSummary summarize(const std::vector<DayFigures>& days, const Goals& goals);
 
-// A number as a plain decimal: no exponent, at most 15 significant digits,
-// no trailing zeros and no point for whole numbers ("9.25", "0", "128").
-QString plainDecimal(double value);
-
 // The day's fat share in per cent as a plain decimal; empty without calories.
 QString fatShareText(const MealTotals& sums);
 

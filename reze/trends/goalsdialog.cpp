@@ -3,6 +3,7 @@
 #include "dietmod.h"
 #include "pictures.h"
 
+#include "store/numtext.h"
 #include "store/trends.h"
 
 #include "ui/dialogs.h"
@@ -84,7 +85,7 @@ void GoalsDialog::form_load()
         dialogs_.message({.text = read.message(), .icon = ui::Icon::Warning});
     for (std::size_t g = 0; g < boxes_.size(); ++g) {
         const std::optional<double>& value = store::goalValue(shown_, store::kGoals[g]);
-        boxes_[g]->setText(value ? store::plainDecimal(*value) : QString());
+        boxes_[g]->setText(value ? store::plainDecimalText(*value) : QString());
     }
     open();
     boxes_[0]->setFocus();

@@ -1,4 +1,5 @@
 #include "trendsmodel.h"
+#include "store/numtext.h"
 
 #include <QLocale>
 
@@ -42,10 +43,10 @@ QVariant TrendsModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Date: return day.date.toString(Qt::ISODate);
     case Entries: return QString::number(day.entries);
-    case Fat: return store::plainDecimal(day.sums.fat);
-    case Carb: return store::plainDecimal(day.sums.carb);
-    case Prot: return store::plainDecimal(day.sums.prot);
-    case Cal: return store::plainDecimal(day.sums.cal);
+    case Fat: return store::plainDecimalText(day.sums.fat);
+    case Carb: return store::plainDecimalText(day.sums.carb);
+    case Prot: return store::plainDecimalText(day.sums.prot);
+    case Cal: return store::plainDecimalText(day.sums.cal);
     case FatShare: {
         const std::optional<double> share = day.sums.fatShare();
         return share ? oneDecimal(*share * 100) : QString();

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlainCase{1.5e-10, "0.00000000015"}, PlainCase{1e15, "1000000000000000"},
                     PlainCase{1e21, "1000000000000000000000"}, PlainCase{123456789012345678.0, "123456789012346000"},
                     PlainCase{2.0 / 3 * 1e-5, "0.00000666666666666667"}, PlainCase{99999.99999999999, "100000"},
-                    PlainCase{1.0 / 3, "0.333333333333333"},
+                    PlainCase{9.999999999999999, "10"}, PlainCase{590.175, "590.175"},
+                    PlainCase{29.31757529546321, "29.3175752954632"}, PlainCase{1.0 / 3, "0.333333333333333"},
                     PlainCase{std::numeric_limits<double>::infinity(), "inf"}));
 
 struct FieldCase {

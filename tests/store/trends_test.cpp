@@ -186,27 +186,6 @@ TEST(Trends, AveragesAreOverTheDaysWithEntries)
                            "Within goals: calories on 1 of 2 days, fat share on 2 of 2 days"}));
 }
 
-TEST(PlainDecimal, NoExponentFifteenDigitsNoTrailingZeros)
-{
-    const std::pair<double, const char*> cases[] = {
-        {0, "0"},
-        {-0.0, "0"},
-        {9.25, "9.25"},
-        {128, "128"},
-        {590.175, "590.175"},
-        {0.1 + 0.2, "0.3"},
-        {1e-7, "0.0000001"},
-        {1e20, "100000000000000000000"},
-        {123456789012345678, "123456789012346000"},
-        {-2.5, "-2.5"},
-        {100.0 / 3, "33.3333333333333"},
-        {29.31757529546321, "29.3175752954632"},
-        {9.999999999999999, "10"},
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(store::plainDecimal(value), text) << value;
-}
-
 TEST(TrendsCsv, HeaderAndOneRowPerDayWithTheFatShareEmptyWithoutCalories)
 {
     EXPECT_EQ(store::trendsCsv({day(0, 0, 0, 0, 0), day(3, 19.225, 70.05, 33.575, 590.175), day(1, 1, 0, 0, 0)}),

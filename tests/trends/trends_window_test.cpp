@@ -6,6 +6,7 @@
 #include "tooltest.h"
 
 #include "store/goals.h"
+#include "store/numtext.h"
 #include "store/trends.h"
 
 #include "ui/monthcalendar.h"
@@ -95,8 +96,9 @@ protected:
             const QModelIndex cell = model->index(row, column);
             // The fat share shows one decimal; its exact value is the CSV's.
             cells << (column == model->columnCount() - 1
-                          ? (cell.data(Qt::UserRole).isValid() ? store::plainDecimal(cell.data(Qt::UserRole).toDouble())
-                                                               : QString())
+                          ? (cell.data(Qt::UserRole).isValid()
+                                 ? store::plainDecimalText(cell.data(Qt::UserRole).toDouble())
+                                 : QString())
                           : cell.data().toString());
         }
         return cells;

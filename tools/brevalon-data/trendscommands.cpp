@@ -2,6 +2,7 @@
 
 #include "store/goals.h"
 #include "store/mealslots.h"
+#include "store/numtext.h"
 #include "store/trends.h"
 
 #include <cstdio>
@@ -104,7 +105,7 @@ int goalsCommand(const QString& directory, const QStringList& args)
     const store::Status read = store::loadGoals(directory, goals);
     for (store::Goal g : store::kGoals) {
         const std::optional<double>& value = store::goalValue(goals, g);
-        write(store::goalKey(g) + QLatin1Char('=') + (value ? store::plainDecimal(*value) : QString()) +
+        write(store::goalKey(g) + QLatin1Char('=') + (value ? store::plainDecimalText(*value) : QString()) +
               QLatin1Char('\n'));
     }
     return read.ok() ? 0 : complain(read.message(), kFailed);
