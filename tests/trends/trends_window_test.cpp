@@ -302,8 +302,10 @@ TEST_F(TrendsTest, TheStatusLineSitsUnderTheWindowsControls)
 {
     start();
     auto* status = control<QStatusBar>("statusline");
-    EXPECT_EQ(status->geometry().top(), 524); // the height the window had without it
-    EXPECT_EQ(window->height(), 524 + status->height());
+    auto* form = control<QWidget>("RezeForm"); // the specified controls, under the menu bar
+    EXPECT_EQ(form->height(), 524);
+    EXPECT_EQ(status->geometry().top(), form->geometry().bottom() + 1);
+    EXPECT_EQ(window->height(), status->geometry().bottom() + 1);
     EXPECT_EQ(control<QPushButton>("quitcmd")->geometry().bottom() < 524, true);
     EXPECT_FALSE(control<QLabel>("daylbl")->accessibleName().isEmpty());
 }
