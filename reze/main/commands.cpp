@@ -75,6 +75,9 @@ QAction* Reze::command(QMenu* menu, const char* name, const QString& text, const
     auto* action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(keys);
+    // A held key runs a command once: every command changes the files or
+    // opens a window, and none may run again on a key's repeats.
+    action->setAutoRepeat(false);
     connect(action, &QAction::triggered, this, slot);
     return action;
 }
@@ -165,7 +168,9 @@ void Reze::buildCommands()
     // does; Down in a search box goes on into the list.
     auto* keysOfLists = new KeyHandler(this, [this](QObject* watched, const QKeyEvent& key) {
         if (watched == List1 && isEnter(key) && key.modifiers() == Qt::NoModifier) {
-            List1_dblclick();
+            // A held Enter adds the food once, as one double click does.
+            if (!key.isAutoRepeat())
+                List1_dblclick();
             return true;
         }
         if ((watched == searchtxt || watched == Text2) && key.key() == Qt::Key_Down) {

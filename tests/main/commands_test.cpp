@@ -64,6 +64,34 @@ TEST_F(CommandsTest, CtrlZUndoesTheDeletionTheDeleteKeyMadeAndCtrlShiftZMakesItA
     EXPECT_EQ(foodNames(), (QStringList{"Apple", "Bread"}));
 }
 
+// A held key runs its command once: the repeats of a held Delete neither
+// delete again nor ask again, and a held Enter adds the food to the meal once.
+TEST_F(CommandsTest, AHeldKeyRunsItsCommandOnce)
+{
+    startWithFoods();
+    clickFood(QStringLiteral("Cheddar"));
+    for (int i = 0; i < 3; ++i)
+        dialogs.answerNext(ui::Answer::Yes);
+    QWidget* list = control("List1");
+    list->setFocus();
+    QTest::simulateEvent(list, true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    for (int i = 0; i < 3; ++i)
+        QTest::simulateEvent(list, true, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(list, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(fileBytes(QStringLiteral("reze.dat")), recordBytes(threeFoods[0]) + recordBytes(threeFoods[2]));
+
+    dialogs.clear();
+    clickFood(QStringLiteral("Bread"));
+    for (int i = 0; i < 3; ++i)
+        dialogs.typeNext(QStringLiteral("1"));
+    list->setFocus();
+    QTest::simulateEvent(list, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false);
+    for (int i = 0; i < 3; ++i)
+        QTest::simulateEvent(list, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
 TEST_F(CommandsTest, DeleteInASearchBoxEditsTheTextAndDeletesNoFood)
 {
     startWithFoods();
