@@ -182,7 +182,7 @@ void Reze::closeEvent(QCloseEvent* event)
     // opened closes first, as its own Close does: when the person keeps that
     // one open (a question answered No), this one stays open too, so that the
     // program never runs on with no window or with a window it cannot end.
-    QWidget* const opened[] = {editor_.get(),      report_.get(),    import_.get(),  trends_.get(), goals_.get(),
+    QWidget* const opened[] = {editor_.get(),      report_.get(),    import_.get(),   trends_.get(),   goals_.get(),
                                mealsExport_.get(), csvImport_.get(), copyMeal_.get(), shortcuts_.get()};
     for (QWidget* child : opened) {
         if (child && child->isVisible())

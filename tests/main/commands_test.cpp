@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -90,6 +91,33 @@ TEST_F(CommandsTest, AHeldKeyRunsItsCommandOnce)
     for (int i = 0; i < 3; ++i)
         QTest::simulateEvent(list, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// Closing the main window while one of the windows its menu opens is up
+// closes that window too and ends the program: no window is left behind.
+TEST_F(CommandsTest, ClosingTheMainWindowClosesTheWindowsItsMenuOpened)
+{
+    startWithFoods();
+    clickFood(QStringLiteral("Bread"));
+    dialogs.typeNext(QStringLiteral("1"));
+    action("addselaction")->trigger(); // the copy needs a meal with an entry
+    for (const char* name : {"trendsaction", "goalsaction", "exportmealsaction", "copymealaction", "shortcutsaction"}) {
+        action(name)->trigger();
+        const auto visibleOthers = [&] {
+            QStringList names;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != window.get() && top->isVisible() && top->isWindow() && !top->inherits("QMenu"))
+                    names << top->objectName();
+            return names;
+        };
+        ASSERT_FALSE(visibleOthers().isEmpty()) << name << " opened no window";
+        QTimer::singleShot(0, [&] { window->close(); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0) << name;
+        EXPECT_TRUE(visibleOthers().isEmpty()) << name << ": " << visibleOthers().join(' ').toStdString();
+        window->show();
+        window->setEnabled(true);
+    }
 }
 
 TEST_F(CommandsTest, DeleteInASearchBoxEditsTheTextAndDeletesNoFood)
