@@ -124,17 +124,14 @@ void Ours(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
-void Sqlite(benchmark::State& state)
+// The peer: one grouped query over the same rows, for the days of the range.
+void runGroupedQuery(benchmark::State& state, const char* sql, const char* counter)
 {
     Data& d = data();
     const QByteArray from = kLastDay.addDays(1 - state.range(0)).toString(Qt::ISODate).toLatin1();
     const QByteArray to = kLastDay.toString(Qt::ISODate).toLatin1();
     sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(d.sql,
-                           "SELECT date, slot, SUM(fat * servings), SUM(carb * servings), SUM(prot * servings),"
-                           " SUM(cal * servings) FROM meals WHERE date BETWEEN ?1 AND ?2"
-                           " GROUP BY date, slot ORDER BY date, slot",
-                           -1, &query, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(d.sql, sql, -1, &query, nullptr) != SQLITE_OK)
         fail(sqlite3_errmsg(d.sql));
     int rows = 0;
     for (auto _ : state) {
@@ -150,7 +147,16 @@ void Sqlite(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
     sqlite3_finalize(query);
-    state.counters["rows"] = rows;
+    state.counters[counter] = rows;
+}
+
+void Sqlite(benchmark::State& state)
+{
+    runGroupedQuery(state,
+                    "SELECT date, slot, SUM(fat * servings), SUM(carb * servings), SUM(prot * servings),"
+                    " SUM(cal * servings) FROM meals WHERE date BETWEEN ?1 AND ?2"
+                    " GROUP BY date, slot ORDER BY date, slot",
+                    "rows");
 }
 
 void TrendsRead(benchmark::State& state)
@@ -184,31 +190,11 @@ void TrendsChart(benchmark::State& state)
 
 void TrendsSqlite(benchmark::State& state)
 {
-    Data& d = data();
-    const QByteArray from = kLastDay.addDays(1 - state.range(0)).toString(Qt::ISODate).toLatin1();
-    const QByteArray to = kLastDay.toString(Qt::ISODate).toLatin1();
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(d.sql,
-                           "SELECT date, COUNT(*), SUM(fat * servings), SUM(carb * servings), SUM(prot * servings),"
-                           " SUM(cal * servings) FROM meals WHERE date BETWEEN ?1 AND ?2"
-                           " GROUP BY date ORDER BY date",
-                           -1, &query, nullptr) != SQLITE_OK)
-        fail(sqlite3_errmsg(d.sql));
-    int rows = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(query, 1, from.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(query, 2, to.constData(), -1, SQLITE_STATIC);
-        double total = 0;
-        rows = 0;
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            total += sqlite3_column_double(query, 5);
-            ++rows;
-        }
-        sqlite3_reset(query);
-        benchmark::DoNotOptimize(total);
-    }
-    sqlite3_finalize(query);
-    state.counters["days"] = rows;
+    runGroupedQuery(state,
+                    "SELECT date, COUNT(*), SUM(fat * servings), SUM(carb * servings), SUM(prot * servings),"
+                    " SUM(cal * servings) FROM meals WHERE date BETWEEN ?1 AND ?2"
+                    " GROUP BY date ORDER BY date",
+                    "days");
 }
 
 } // namespace
