@@ -1,6 +1,6 @@
 #include "foodlistmodel.h"
 
-#include "store/foodlist.h"
+#include <climits>
 
 FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent) : QAbstractListModel(parent), foods_(foods)
 {
@@ -9,16 +9,21 @@ FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent) : QA
 void FoodListModel::rebuild(const QString& incrterm, const QString& strterm)
 {
     beginResetModel();
-    records_ = foods_.makelist(incrterm, strterm);
+    listed_ = foods_.listing(incrterm, strterm);
     endResetModel();
 }
 
 int FoodListModel::record(int row) const
 {
-    return row >= 0 && row < int(records_.size()) ? records_[std::size_t(row)] : 0;
+    if (row < 0 || std::size_t(row) >= listed_.size())
+        return 0;
+    return foods_.recordAt(listed_.position(std::size_t(row)));
 }
 
-int FoodListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(records_.size()); }
+int FoodListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(std::min<std::size_t>(listed_.size(), INT_MAX));
+}
 
 QVariant FoodListModel::data(const QModelIndex& index, int role) const
 {

@@ -1,136 +1,240 @@
 #include "store/namescan.h"
 
+#include "store/cp1252.h"
+#include "store/records.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace store {
 namespace {
 
-// A block of names is scanned 32 positions at a time: a position is a
-// candidate when it holds the term's first character and the positions
-// further on hold its middle and its last one; only candidates are compared
-// in full. The vectors are the compiler's own (GCC and Clang vector types); the
-// scan is built once for AVX2 and once for the baseline, and the loader
-// picks the one the processor runs.
-constexpr std::size_t kLanes = 32;
-using Bytes = std::uint8_t __attribute__((vector_size(kLanes)));
-using Words = std::uint64_t __attribute__((vector_size(kLanes)));
+constexpr std::size_t kServingOffset = offsetof(FoodRecord, serving);
 
-// Vectors go by reference: by value they would depend on the instruction
-// set that a function is built for.
-inline void load(Bytes& v, const char* at) { std::memcpy(&v, at, sizeof v); }
-
-inline void broadcast(Bytes& v, char c)
+const std::array<char, 256>& upperTable()
 {
-    for (std::size_t i = 0; i < kLanes; ++i)
-        v[i] = static_cast<std::uint8_t>(c);
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = upperCp1252(static_cast<char>(c));
+        return t;
+    }();
+    return table;
 }
 
-struct Scan {
-    const char* names;
-    std::size_t size; // bytes in the block
-    std::size_t width;
-    std::string_view term;
-    std::vector<std::uint32_t>& positions;
-    std::size_t nextName = 0; // candidates before this offset are decided
-
-    // Lists the name of the match at `at`, if it is one, and moves past it.
-    void check(std::size_t at)
-    {
-        if (at < nextName || at % width + term.size() > width)
-            return;
-        if (std::memcmp(names + at, term.data(), term.size()) != 0)
-            return;
-        const std::size_t position = at / width;
-        positions.push_back(static_cast<std::uint32_t>(position));
-        nextName = (position + 1) * width;
-    }
-};
-
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-void scanBlock(Scan& scan)
+void upperInto(const char* from, std::size_t width, char* to)
 {
-    const std::size_t last = scan.term.size() - 1;
-    const std::size_t middle = last / 2;
-    Bytes first, centre, final, head, body, tail;
-    broadcast(first, scan.term.front());
-    broadcast(centre, scan.term[middle]);
-    broadcast(final, scan.term.back());
-    std::size_t at = 0;
-    while (at + last + kLanes <= scan.size) {
-        load(head, scan.names + at);
-        load(body, scan.names + at + middle);
-        load(tail, scan.names + at + last);
-        const auto hits = (head == first) & (body == centre) & (tail == final);
-        Words words;
-        std::memcpy(&words, &hits, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0) {
-            for (std::size_t w = 0; w < kLanes / 8; ++w) {
-                // Each hit is a whole byte of ones.
-                for (std::uint64_t bits = words[w]; bits != 0;) {
-                    const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
-                    scan.check(at + w * 8 + bit / 8);
-                    bits &= ~(std::uint64_t(0xFF) << bit);
-                }
-            }
-        }
-        at = std::max(at + kLanes, scan.nextName);
+    const auto& table = upperTable();
+    for (std::size_t i = 0; i < width; ++i)
+        to[i] = table[static_cast<unsigned char>(from[i])];
+}
+
+int compareUpper(const char* a, const char* b, std::size_t width)
+{
+    const auto& table = upperTable();
+    for (std::size_t i = 0; i < width; ++i) {
+        const auto x = static_cast<unsigned char>(table[static_cast<unsigned char>(a[i])]);
+        const auto y = static_cast<unsigned char>(table[static_cast<unsigned char>(b[i])]);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    // The last few positions, one by one.
-    for (at = std::max(at, scan.nextName); at + scan.term.size() <= scan.size; ++at)
-        scan.check(at);
+    return 0;
+}
+
+const char* recordBytes(const char* records, std::uint32_t index) { return records + std::size_t(index) * kFoodRecordSize; }
+
+// List order after equal upper-case names: serving without regard to case,
+// then record order.
+bool listsBeforeAfterName(const char* records, std::uint32_t a, std::uint32_t b)
+{
+    const int byServing = compareUpper(recordBytes(records, a) + kServingOffset, recordBytes(records, b) + kServingOffset,
+                                       kServingWidth);
+    if (byServing != 0)
+        return byServing < 0;
+    return a < b;
+}
+
+// The bit of a pair of neighbouring bytes, or of a byte alone.
+unsigned bitOf(unsigned key) { return (key * 0x9E3779B1u) >> 25; }
+unsigned pairBit(char a, char b) { return bitOf(unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b)); }
+unsigned byteBit(char a) { return bitOf(0x10000u | static_cast<unsigned char>(a)); }
+
+void setBit(NameIndex::Signature& s, unsigned bit) { (bit < 64 ? s.low : s.high) |= std::uint64_t(1) << (bit % 64); }
+
+// Every byte but a blank, and every pair of them side by side: all that a
+// word (which holds no blank) can ask of a name.
+NameIndex::Signature signatureOf(std::string_view upper)
+{
+    NameIndex::Signature s;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        if (upper[i] == ' ')
+            continue;
+        setBit(s, byteBit(upper[i]));
+        if (i + 1 < upper.size() && upper[i + 1] != ' ')
+            setBit(s, pairBit(upper[i], upper[i + 1]));
+    }
+    return s;
 }
 
 } // namespace
 
-void findNamesContaining(const char* names, std::size_t count, std::size_t width, std::string_view term,
-                         std::vector<std::uint32_t>& positions)
+std::vector<std::string_view> termWords(std::string_view term)
 {
-    if (term.empty() || term.size() > width || count == 0)
-        return;
-    Scan scan{names, count * width, width, term, positions};
-    scanBlock(scan);
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = term.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(term.find(' ', at), term.size());
+        words.push_back(term.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
-std::vector<int> listedRecords(const char* upper, const std::vector<std::uint32_t>& order, std::size_t width,
-                               std::string_view prefix, std::string_view needle)
+bool nameHoldsWords(const char* upperName, std::size_t width, const std::vector<std::string_view>& words)
 {
-    std::vector<int> records;
-    if (prefix.size() > width || needle.size() > width)
-        return records;
+    const std::string_view name(upperName, width);
+    return std::all_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return name.find(word) != std::string_view::npos; });
+}
+
+void NameIndex::clear()
+{
+    order_.clear();
+    signatures_.clear();
+}
+
+void NameIndex::build(const char* records, std::size_t count)
+{
+    // The upper-case names by record, for the sort and the signatures; the
+    // sort compares their first eight bytes as one number first.
+    std::string upper(count * kNameWidth, '\0');
+    struct Key {
+        std::uint64_t head;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char* name = upper.data() + i * kNameWidth;
+        upperInto(recordBytes(records, std::uint32_t(i)), kNameWidth, name);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | static_cast<unsigned char>(name[b]);
+        keys[i] = {head, std::uint32_t(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int byName = std::memcmp(upper.data() + a.index * kNameWidth, upper.data() + b.index * kNameWidth,
+                                       kNameWidth);
+        if (byName != 0)
+            return byName < 0;
+        return listsBeforeAfterName(records, a.index, b.index);
+    });
+
+    order_.clear();
+    order_.shrink_to_fit();
+    order_.reserve(count);
+    signatures_.clear();
+    signatures_.shrink_to_fit();
+    signatures_.reserve(count);
+    for (const Key& key : keys) {
+        order_.push_back(key.index);
+        signatures_.push_back(signatureOf({upper.data() + std::size_t(key.index) * kNameWidth, kNameWidth}));
+    }
+}
+
+void NameIndex::insert(const char* records, std::uint32_t index)
+{
+    char upper[kNameWidth];
+    upperInto(recordBytes(records, index), kNameWidth, upper);
+    // The first position whose entry does not list before the record.
+    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t other) {
+        char otherUpper[kNameWidth];
+        upperInto(recordBytes(records, other), kNameWidth, otherUpper);
+        const int byName = std::memcmp(otherUpper, upper, kNameWidth);
+        return byName != 0 ? byName < 0 : listsBeforeAfterName(records, other, index);
+    });
+    const auto position = at - order_.begin();
+    order_.insert(at, index);
+    signatures_.insert(signatures_.begin() + position, signatureOf({upper, kNameWidth}));
+}
+
+void NameIndex::remove(std::uint32_t index, bool renumber)
+{
+    const auto it = std::find(order_.begin(), order_.end(), index);
+    if (it != order_.end()) {
+        signatures_.erase(signatures_.begin() + (it - order_.begin()));
+        order_.erase(it);
+    }
+    if (renumber) {
+        for (std::uint32_t& i : order_) {
+            if (i > index)
+                --i;
+        }
+    }
+}
+
+Listing NameIndex::find(const char* records, std::string_view prefix, std::string_view term) const
+{
+    Listing listed;
+    const std::vector<std::string_view> words = termWords(term);
+    const auto tooLong = [](std::string_view word) { return word.size() > kNameWidth; };
+    if (prefix.size() > kNameWidth || std::any_of(words.begin(), words.end(), tooLong))
+        return listed;
 
     // The names that start with the prefix are one run of the list order.
     const auto firstAfter = [&](bool orEqual) {
-        std::size_t a = 0, b = order.size();
-        while (a < b) {
-            const std::size_t mid = a + (b - a) / 2;
-            const int c = std::memcmp(upper + mid * width, prefix.data(), prefix.size());
-            if (orEqual ? c <= 0 : c < 0)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        return a;
+        return std::partition_point(order_.begin(), order_.end(),
+                                    [&](std::uint32_t index) {
+                                        char upper[kNameWidth];
+                                        upperInto(recordBytes(records, index), prefix.size(), upper);
+                                        const int c = std::memcmp(upper, prefix.data(), prefix.size());
+                                        return orEqual ? c <= 0 : c < 0;
+                                    }) -
+               order_.begin();
     };
-    const std::size_t lo = prefix.empty() ? 0 : firstAfter(false);
-    const std::size_t hi = prefix.empty() ? order.size() : firstAfter(true);
+    const std::size_t lo = prefix.empty() ? 0 : std::size_t(firstAfter(false));
+    const std::size_t hi = prefix.empty() ? order_.size() : std::size_t(firstAfter(true));
+    listed.first = lo;
+    listed.count = hi - lo;
+    if (words.empty())
+        return listed;
 
-    if (needle.empty()) {
-        records.reserve(hi - lo);
-        for (std::size_t p = lo; p < hi; ++p)
-            records.push_back(static_cast<int>(order[p]) + 1);
-        return records;
+    listed.isRun = false;
+    Signature wanted;
+    for (std::string_view word : words) {
+        const Signature s = signatureOf(word);
+        wanted.low |= s.low;
+        wanted.high |= s.high;
     }
-    std::vector<std::uint32_t> found;
-    findNamesContaining(upper + lo * width, hi - lo, width, needle, found);
-    records.reserve(found.size());
-    for (std::uint32_t position : found)
-        records.push_back(static_cast<int>(order[lo + position]) + 1);
-    return records;
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t p = lo; p < hi; ++p) {
+        const Signature& s = signatures_[p];
+        if (((s.low & wanted.low) == wanted.low) & ((s.high & wanted.high) == wanted.high))
+            candidates.push_back(static_cast<std::uint32_t>(p));
+    }
+    // The names of the candidates lie all over the file: each is fetched a
+    // few candidates ahead of its turn.
+    constexpr std::size_t kAhead = 32;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (k + kAhead < candidates.size()) {
+            const char* ahead = recordBytes(records, order_[candidates[k + kAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kNameWidth - 1);
+        }
+        char upper[kNameWidth];
+        upperInto(recordBytes(records, order_[candidates[k]]), kNameWidth, upper);
+        if (nameHoldsWords(upper, kNameWidth, words))
+            listed.found.push_back(candidates[k]);
+    }
+    return listed;
+}
+
+std::size_t NameIndex::memoryBytes() const
+{
+    return order_.capacity() * sizeof(std::uint32_t) + signatures_.capacity() * sizeof(Signature);
 }
 
 } // namespace store
