@@ -25,6 +25,13 @@ int FoodListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(std::min<std::size_t>(listed_.size(), INT_MAX));
 }
 
+QModelIndex FoodListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || std::size_t(row) >= listed_.size())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant FoodListModel::data(const QModelIndex& index, int role) const
 {
     const int rec = record(index.row());

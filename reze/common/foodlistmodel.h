@@ -21,6 +21,9 @@ public:
     int record(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for the index of every row when it lays the list
+    // out; this one asks nothing else.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
