@@ -61,21 +61,20 @@ unsigned bitOf(unsigned key) { return (key * 0x9E3779B1u) >> 25; }
 unsigned pairBit(char a, char b) { return bitOf(unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b)); }
 unsigned byteBit(char a) { return bitOf(0x10000u | static_cast<unsigned char>(a)); }
 
-void setBit(NameIndex::Signature& s, unsigned bit) { (bit < 64 ? s.low : s.high) |= std::uint64_t(1) << (bit % 64); }
-
 // Every byte but a blank, and every pair of them side by side: all that a
 // word (which holds no blank) can ask of a name.
 NameIndex::Signature signatureOf(std::string_view upper)
 {
-    NameIndex::Signature s;
+    std::uint64_t bits[2] = {0, 0};
+    const auto set = [&](unsigned bit) { bits[bit / 64] |= std::uint64_t(1) << (bit % 64); };
     for (std::size_t i = 0; i < upper.size(); ++i) {
         if (upper[i] == ' ')
             continue;
-        setBit(s, byteBit(upper[i]));
+        set(byteBit(upper[i]));
         if (i + 1 < upper.size() && upper[i + 1] != ' ')
-            setBit(s, pairBit(upper[i], upper[i + 1]));
+            set(pairBit(upper[i], upper[i + 1]));
     }
-    return s;
+    return {bits[0], bits[1]};
 }
 
 } // namespace
@@ -107,25 +106,33 @@ void NameIndex::clear()
 
 void NameIndex::build(const char* records, std::size_t count)
 {
-    // The upper-case names by record, for the sort and the signatures; the
-    // sort compares their first eight bytes as one number first.
+    // The upper-case names and the signatures by record, read in file
+    // order; the sort compares the names' first sixteen bytes as two numbers
+    // before it looks at the names.
     std::string upper(count * kNameWidth, '\0');
+    std::vector<Signature> byRecord(count);
     struct Key {
-        std::uint64_t head;
+        std::uint64_t head, next;
         std::uint32_t index;
     };
     std::vector<Key> keys(count);
+    const auto number = [](const char* bytes) {
+        std::uint64_t n = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            n = n << 8 | static_cast<unsigned char>(bytes[b]);
+        return n;
+    };
     for (std::size_t i = 0; i < count; ++i) {
         char* name = upper.data() + i * kNameWidth;
         upperInto(recordBytes(records, std::uint32_t(i)), kNameWidth, name);
-        std::uint64_t head = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            head = head << 8 | static_cast<unsigned char>(name[b]);
-        keys[i] = {head, std::uint32_t(i)};
+        byRecord[i] = signatureOf({name, kNameWidth});
+        keys[i] = {number(name), number(name + 8), std::uint32_t(i)};
     }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.head != b.head)
             return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
         const int byName = std::memcmp(upper.data() + a.index * kNameWidth, upper.data() + b.index * kNameWidth,
                                        kNameWidth);
         if (byName != 0)
@@ -141,7 +148,7 @@ void NameIndex::build(const char* records, std::size_t count)
     signatures_.reserve(count);
     for (const Key& key : keys) {
         order_.push_back(key.index);
-        signatures_.push_back(signatureOf({upper.data() + std::size_t(key.index) * kNameWidth, kNameWidth}));
+        signatures_.push_back(byRecord[key.index]);
     }
 }
 
