@@ -134,7 +134,7 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
             return Status::done();
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path(), errno));
     }
-    // One read fills the buffer unless the file is bigger; then it grows.
+    // One read takes the whole file unless it fills the buffer; then it grows.
     if (buffer.size() < 64 * kMealRecordSize)
         buffer.resize(64 * kMealRecordSize);
     std::size_t size = 0;
@@ -150,8 +150,10 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
         if (n == 0)
             break;
         size += std::size_t(n);
-        if (size == buffer.size())
-            buffer.resize(buffer.size() * 2);
+        // A regular file reads short only at its end: no second call to find it.
+        if (size < buffer.size())
+            break;
+        buffer.resize(buffer.size() * 2);
     }
     ::close(fd);
     if (size == 0) {
