@@ -107,38 +107,66 @@ void NameIndex::clear()
 void NameIndex::build(const char* records, std::size_t count)
 {
     // The upper-case names and the signatures by record, read in file
-    // order; the sort compares the names' first sixteen bytes as two numbers
-    // before it looks at the names.
+    // order. The sort goes sixteen bytes of the names at a time: all by the
+    // first sixteen, taken as two numbers into the keys, then each group
+    // that shares them by the next sixteen, and so on; so a name is read
+    // once per step, never once per comparison. Equal names go last by
+    // serving and record.
     std::string upper(count * kNameWidth, '\0');
     std::vector<Signature> byRecord(count);
     struct Key {
-        std::uint64_t head, next;
+        std::uint64_t high, low;
         std::uint32_t index;
     };
     std::vector<Key> keys(count);
-    const auto number = [](const char* bytes) {
-        std::uint64_t n = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            n = n << 8 | static_cast<unsigned char>(bytes[b]);
-        return n;
+    const auto take = [&](Key& key, std::size_t offset) {
+        const char* name = upper.data() + std::size_t(key.index) * kNameWidth;
+        key.high = key.low = 0;
+        for (std::size_t b = 0; b < 16; ++b) {
+            const auto byte = offset + b < kNameWidth ? static_cast<unsigned char>(name[offset + b]) : 0u;
+            (b < 8 ? key.high : key.low) = (b < 8 ? key.high : key.low) << 8 | byte;
+        }
     };
     for (std::size_t i = 0; i < count; ++i) {
         char* name = upper.data() + i * kNameWidth;
         upperInto(recordBytes(records, std::uint32_t(i)), kNameWidth, name);
         byRecord[i] = signatureOf({name, kNameWidth});
-        keys[i] = {number(name), number(name + 8), std::uint32_t(i)};
+        keys[i].index = std::uint32_t(i);
+        take(keys[i], 0);
     }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        const int byName = std::memcmp(upper.data() + a.index * kNameWidth, upper.data() + b.index * kNameWidth,
-                                       kNameWidth);
-        if (byName != 0)
-            return byName < 0;
-        return listsBeforeAfterName(records, a.index, b.index);
-    });
+    const auto byTaken = [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; };
+    const auto sameTaken = [](const Key& a, const Key& b) { return a.high == b.high && a.low == b.low; };
+    std::sort(keys.begin(), keys.end(), byTaken);
+    // groupStarts[p]: position p begins a group of names equal so far.
+    std::vector<bool> groupStarts(count + 1, true);
+    for (std::size_t p = 1; p < count; ++p)
+        groupStarts[p] = !sameTaken(keys[p - 1], keys[p]);
+    for (std::size_t offset = 16; offset < kNameWidth; offset += 16) {
+        for (std::size_t first = 0; first < count;) {
+            std::size_t end = first + 1;
+            while (end < count && !groupStarts[end])
+                ++end;
+            if (end - first > 1) {
+                for (std::size_t p = first; p < end; ++p) {
+                    if (p + 8 < end)
+                        __builtin_prefetch(upper.data() + std::size_t(keys[p + 8].index) * kNameWidth + offset);
+                    take(keys[p], offset);
+                }
+                std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end), byTaken);
+                for (std::size_t p = first + 1; p < end; ++p)
+                    groupStarts[p] = !sameTaken(keys[p - 1], keys[p]);
+            }
+            first = end;
+        }
+    }
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && !groupStarts[end])
+            ++end;
+        std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end),
+                  [&](const Key& a, const Key& b) { return listsBeforeAfterName(records, a.index, b.index); });
+        first = end;
+    }
 
     order_.clear();
     order_.shrink_to_fit();
