@@ -211,6 +211,23 @@ void NameIndex::remove(std::uint32_t index, bool renumber)
     }
 }
 
+std::pair<std::size_t, std::size_t> NameIndex::startingWith(const char* records, std::string_view start) const
+{
+    if (start.empty())
+        return {0, order_.size()};
+    const auto firstAfter = [&](bool orEqual) {
+        return std::size_t(std::partition_point(order_.begin(), order_.end(),
+                                                [&](std::uint32_t index) {
+                                                    char upper[kNameWidth];
+                                                    upperInto(recordBytes(records, index), start.size(), upper);
+                                                    const int c = std::memcmp(upper, start.data(), start.size());
+                                                    return orEqual ? c <= 0 : c < 0;
+                                                }) -
+                           order_.begin());
+    };
+    return {firstAfter(false), firstAfter(true)};
+}
+
 Listing NameIndex::find(const char* records, std::string_view prefix, std::string_view term) const
 {
     Listing listed;
@@ -219,19 +236,7 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
     if (prefix.size() > kNameWidth || std::any_of(words.begin(), words.end(), tooLong))
         return listed;
 
-    // The names that start with the prefix are one run of the list order.
-    const auto firstAfter = [&](bool orEqual) {
-        return std::partition_point(order_.begin(), order_.end(),
-                                    [&](std::uint32_t index) {
-                                        char upper[kNameWidth];
-                                        upperInto(recordBytes(records, index), prefix.size(), upper);
-                                        const int c = std::memcmp(upper, prefix.data(), prefix.size());
-                                        return orEqual ? c <= 0 : c < 0;
-                                    }) -
-               order_.begin();
-    };
-    const std::size_t lo = prefix.empty() ? 0 : std::size_t(firstAfter(false));
-    const std::size_t hi = prefix.empty() ? order_.size() : std::size_t(firstAfter(true));
+    const auto [lo, hi] = startingWith(records, prefix);
     listed.first = lo;
     listed.count = hi - lo;
     if (words.empty())
@@ -244,6 +249,14 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
         wanted.low |= s.low;
         wanted.high |= s.high;
     }
+    // A name that starts with a word holds it; those names are one run of
+    // the list order, found without reading them.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::string_view word : words)
+        runs.push_back(startingWith(records, word));
+    const auto holdsByRuns = [&](std::size_t p) {
+        return std::all_of(runs.begin(), runs.end(), [&](const auto& run) { return run.first <= p && p < run.second; });
+    };
     std::vector<std::uint32_t> candidates;
     for (std::size_t p = lo; p < hi; ++p) {
         const Signature& s = signatures_[p];
@@ -254,6 +267,10 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
     // few candidates ahead of its turn.
     constexpr std::size_t kAhead = 32;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (holdsByRuns(candidates[k])) {
+            listed.found.push_back(candidates[k]);
+            continue;
+        }
         if (k + kAhead < candidates.size()) {
             const char* ahead = recordBytes(records, order_[candidates[k + kAhead]]);
             __builtin_prefetch(ahead);

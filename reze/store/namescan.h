@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -59,6 +60,9 @@ public:
     };
 
 private:
+    // The run of the list order whose upper-case names start with `start`.
+    std::pair<std::size_t, std::size_t> startingWith(const char* records, std::string_view start) const;
+
     std::vector<std::uint32_t> order_;        // record indexes (from 0) in list order
     std::vector<Signature> signatures_;       // the signature of each, in list order
 };
