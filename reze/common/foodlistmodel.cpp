@@ -15,9 +15,7 @@ void FoodListModel::rebuild(const QString& incrterm, const QString& strterm)
 
 int FoodListModel::record(int row) const
 {
-    if (row < 0 || std::size_t(row) >= listed_.size())
-        return 0;
-    return foods_.recordAt(listed_.position(std::size_t(row)));
+    return row < 0 ? 0 : listed_.record(std::size_t(row));
 }
 
 int FoodListModel::rowCount(const QModelIndex& parent) const

@@ -84,7 +84,6 @@ public:
     // `strterm` (an empty term is no filter), in list order, that is by entry
     // text without regard to case, ties in record order.
     Listing listing(const QString& incrterm, const QString& strterm) const override;
-    int recordAt(std::size_t position) const override { return index_.recordAt(position); }
 
     // The list entry of record `record` (see foodEntryText()).
     QString entryText(int record) const override;

@@ -6,21 +6,30 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace store {
 
-// The foods a search lists, as positions of the list order: one run of it
-// when only a prefix filters (nothing is made per food), else the positions
-// found.
+// The foods a search lists, as positions of the list order it was made
+// from: one run of it when only a prefix filters (nothing is made per food),
+// else the positions found. The listing keeps that order, so that it lists
+// the same records after the list changes, until it is made again.
 struct Listing {
-    std::size_t first = 0; // the run, while `isRun`
+    std::shared_ptr<const std::vector<std::uint32_t>> order; // record indexes (from 0) in list order
+    std::size_t first = 0;                                   // the run, while `isRun`
     std::size_t count = 0;
     bool isRun = true;
     std::vector<std::uint32_t> found; // else these positions
 
     std::size_t size() const { return isRun ? count : found.size(); }
-    std::size_t position(std::size_t row) const { return isRun ? first + row : found[row]; }
+    // The record number (from 1) at `row`; 0 when there is none.
+    int record(std::size_t row) const
+    {
+        if (row >= size())
+            return 0;
+        return static_cast<int>((*order)[isRun ? first + row : found[row]]) + 1;
+    }
 };
 
 class FoodList {
@@ -29,9 +38,6 @@ public:
 
     // The foods that pass both search terms (see searchTerm()).
     virtual Listing listing(const QString& incrterm, const QString& strterm) const = 0;
-    // The record number (from 1) at `position` of the list order; 0 when
-    // there is none (a listing made before the list changed).
-    virtual int recordAt(std::size_t position) const = 0;
     // The list entry of record `record`.
     virtual QString entryText(int record) const = 0;
 
@@ -43,7 +49,7 @@ public:
         std::vector<int> records;
         records.reserve(listed.size());
         for (std::size_t row = 0; row < listed.size(); ++row)
-            records.push_back(recordAt(listed.position(row)));
+            records.push_back(listed.record(row));
         return records;
     }
 };

@@ -98,9 +98,16 @@ bool nameHoldsWords(const char* upperName, std::size_t width, const std::vector<
                        [&](std::string_view word) { return name.find(word) != std::string_view::npos; });
 }
 
+NameIndex::Order& NameIndex::orderToChange()
+{
+    if (order_.use_count() > 1)
+        order_ = std::make_shared<Order>(*order_);
+    return *order_;
+}
+
 void NameIndex::clear()
 {
-    order_.clear();
+    order_ = std::make_shared<Order>();
     signatures_.clear();
 }
 
@@ -168,14 +175,13 @@ void NameIndex::build(const char* records, std::size_t count)
         first = end;
     }
 
-    order_.clear();
-    order_.shrink_to_fit();
-    order_.reserve(count);
+    order_ = std::make_shared<Order>();
+    order_->reserve(count);
     signatures_.clear();
     signatures_.shrink_to_fit();
     signatures_.reserve(count);
     for (const Key& key : keys) {
-        order_.push_back(key.index);
+        order_->push_back(key.index);
         signatures_.push_back(byRecord[key.index]);
     }
 }
@@ -185,26 +191,28 @@ void NameIndex::insert(const char* records, std::uint32_t index)
     char upper[kNameWidth];
     upperInto(recordBytes(records, index), kNameWidth, upper);
     // The first position whose entry does not list before the record.
-    const auto at = std::partition_point(order_.begin(), order_.end(), [&](std::uint32_t other) {
+    Order& order = orderToChange();
+    const auto at = std::partition_point(order.begin(), order.end(), [&](std::uint32_t other) {
         char otherUpper[kNameWidth];
         upperInto(recordBytes(records, other), kNameWidth, otherUpper);
         const int byName = std::memcmp(otherUpper, upper, kNameWidth);
         return byName != 0 ? byName < 0 : listsBeforeAfterName(records, other, index);
     });
-    const auto position = at - order_.begin();
-    order_.insert(at, index);
+    const auto position = at - order.begin();
+    order.insert(at, index);
     signatures_.insert(signatures_.begin() + position, signatureOf({upper, kNameWidth}));
 }
 
 void NameIndex::remove(std::uint32_t index, bool renumber)
 {
-    const auto it = std::find(order_.begin(), order_.end(), index);
-    if (it != order_.end()) {
-        signatures_.erase(signatures_.begin() + (it - order_.begin()));
-        order_.erase(it);
+    Order& order = orderToChange();
+    const auto it = std::find(order.begin(), order.end(), index);
+    if (it != order.end()) {
+        signatures_.erase(signatures_.begin() + (it - order.begin()));
+        order.erase(it);
     }
     if (renumber) {
-        for (std::uint32_t& i : order_) {
+        for (std::uint32_t& i : order) {
             if (i > index)
                 --i;
         }
@@ -214,16 +222,16 @@ void NameIndex::remove(std::uint32_t index, bool renumber)
 std::pair<std::size_t, std::size_t> NameIndex::startingWith(const char* records, std::string_view start) const
 {
     if (start.empty())
-        return {0, order_.size()};
+        return {0, order_->size()};
     const auto firstAfter = [&](bool orEqual) {
-        return std::size_t(std::partition_point(order_.begin(), order_.end(),
+        return std::size_t(std::partition_point(order_->begin(), order_->end(),
                                                 [&](std::uint32_t index) {
                                                     char upper[kNameWidth];
                                                     upperInto(recordBytes(records, index), start.size(), upper);
                                                     const int c = std::memcmp(upper, start.data(), start.size());
                                                     return orEqual ? c <= 0 : c < 0;
                                                 }) -
-                           order_.begin());
+                           order_->begin());
     };
     return {firstAfter(false), firstAfter(true)};
 }
@@ -231,6 +239,7 @@ std::pair<std::size_t, std::size_t> NameIndex::startingWith(const char* records,
 Listing NameIndex::find(const char* records, std::string_view prefix, std::string_view term) const
 {
     Listing listed;
+    listed.order = order_;
     const std::vector<std::string_view> words = termWords(term);
     const auto tooLong = [](std::string_view word) { return word.size() > kNameWidth; };
     if (prefix.size() > kNameWidth || std::any_of(words.begin(), words.end(), tooLong))
@@ -272,12 +281,12 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
             continue;
         }
         if (k + kAhead < candidates.size()) {
-            const char* ahead = recordBytes(records, order_[candidates[k + kAhead]]);
+            const char* ahead = recordBytes(records, (*order_)[candidates[k + kAhead]]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + kNameWidth - 1);
         }
         char upper[kNameWidth];
-        upperInto(recordBytes(records, order_[candidates[k]]), kNameWidth, upper);
+        upperInto(recordBytes(records, (*order_)[candidates[k]]), kNameWidth, upper);
         if (nameHoldsWords(upper, kNameWidth, words))
             listed.found.push_back(candidates[k]);
     }
@@ -286,7 +295,7 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
 
 std::size_t NameIndex::memoryBytes() const
 {
-    return order_.capacity() * sizeof(std::uint32_t) + signatures_.capacity() * sizeof(Signature);
+    return order_->capacity() * sizeof(std::uint32_t) + signatures_.capacity() * sizeof(Signature);
 }
 
 } // namespace store

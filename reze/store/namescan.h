@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,12 +48,7 @@ public:
     // filter), in list order.
     Listing find(const char* records, std::string_view prefix, std::string_view term) const;
 
-    // The record (from 1) at `position` of the list order; 0 past its end.
-    int recordAt(std::size_t position) const
-    {
-        return position < order_.size() ? static_cast<int>(order_[position]) + 1 : 0;
-    }
-    std::size_t size() const { return order_.size(); }
+    std::size_t size() const { return order_->size(); }
     std::size_t memoryBytes() const;
 
     struct Signature {
@@ -63,7 +59,11 @@ private:
     // The run of the list order whose upper-case names start with `start`.
     std::pair<std::size_t, std::size_t> startingWith(const char* records, std::string_view start) const;
 
-    std::vector<std::uint32_t> order_;        // record indexes (from 0) in list order
+    using Order = std::vector<std::uint32_t>;
+    // The order to change: a copy of it when a listing still holds it.
+    Order& orderToChange();
+
+    std::shared_ptr<Order> order_ = std::make_shared<Order>(); // record indexes (from 0) in list order
     std::vector<Signature> signatures_;       // the signature of each, in list order
 };
 

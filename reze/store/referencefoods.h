@@ -42,7 +42,6 @@ public:
     // term is no filter), in list order: by entry text without regard to
     // case, ties in record order.
     Listing listing(const QString& incrterm, const QString& strterm) const override;
-    int recordAt(std::size_t position) const override { return index_.recordAt(position); }
 
     // Bytes of memory held for the list.
     std::size_t memoryBytes() const;
