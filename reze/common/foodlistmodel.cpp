@@ -13,10 +13,7 @@ void FoodListModel::rebuild(const QString& incrterm, const QString& strterm)
     endResetModel();
 }
 
-int FoodListModel::record(int row) const
-{
-    return row < 0 ? 0 : listed_.record(std::size_t(row));
-}
+int FoodListModel::record(int row) const { return row < 0 ? 0 : listed_.record(std::size_t(row)); }
 
 int FoodListModel::rowCount(const QModelIndex& parent) const
 {

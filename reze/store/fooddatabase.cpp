@@ -239,9 +239,6 @@ Listing FoodDatabase::listing(const QString& incrterm, const QString& strterm) c
 
 QString FoodDatabase::entryText(int record) const { return foodEntryText(readFood(record)); }
 
-std::size_t FoodDatabase::memoryBytes() const
-{
-    return sizeof *this + image_.capacity() + index_.memoryBytes();
-}
+std::size_t FoodDatabase::memoryBytes() const { return sizeof *this + image_.capacity() + index_.memoryBytes(); }
 
 } // namespace store

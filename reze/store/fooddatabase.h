@@ -105,9 +105,9 @@ private:
     QString path_;
     int fd_ = -1;
     int count_ = 0;
-    QString readOnly_;                 // why the file was opened for reading only
-    std::string image_;                // the file as on disk, partial record included
-    NameIndex index_;                  // list order and search
+    QString readOnly_;  // why the file was opened for reading only
+    std::string image_; // the file as on disk, partial record included
+    NameIndex index_;   // list order and search
 
     // What the file looked like when it was last read or written here.
     FileState seen_;

@@ -43,14 +43,17 @@ int compareUpper(const char* a, const char* b, std::size_t width)
     return 0;
 }
 
-const char* recordBytes(const char* records, std::uint32_t index) { return records + std::size_t(index) * kFoodRecordSize; }
+const char* recordBytes(const char* records, std::uint32_t index)
+{
+    return records + std::size_t(index) * kFoodRecordSize;
+}
 
 // List order after equal upper-case names: serving without regard to case,
 // then record order.
 bool listsBeforeAfterName(const char* records, std::uint32_t a, std::uint32_t b)
 {
-    const int byServing = compareUpper(recordBytes(records, a) + kServingOffset, recordBytes(records, b) + kServingOffset,
-                                       kServingWidth);
+    const int byServing =
+        compareUpper(recordBytes(records, a) + kServingOffset, recordBytes(records, b) + kServingOffset, kServingWidth);
     if (byServing != 0)
         return byServing < 0;
     return a < b;
@@ -58,7 +61,10 @@ bool listsBeforeAfterName(const char* records, std::uint32_t a, std::uint32_t b)
 
 // The bit of a pair of neighbouring bytes, or of a byte alone.
 unsigned bitOf(unsigned key) { return (key * 0x9E3779B1u) >> 25; }
-unsigned pairBit(char a, char b) { return bitOf(unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b)); }
+unsigned pairBit(char a, char b)
+{
+    return bitOf(unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b));
+}
 unsigned byteBit(char a) { return bitOf(0x10000u | static_cast<unsigned char>(a)); }
 
 // Every byte but a blank, and every pair of them side by side: all that a

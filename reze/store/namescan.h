@@ -64,7 +64,7 @@ private:
     Order& orderToChange();
 
     std::shared_ptr<Order> order_ = std::make_shared<Order>(); // record indexes (from 0) in list order
-    std::vector<Signature> signatures_;       // the signature of each, in list order
+    std::vector<Signature> signatures_;                        // the signature of each, in list order
 };
 
 } // namespace store

@@ -50,8 +50,8 @@ private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
 
     int count_ = 0;
-    std::string image_;                // the file as read
-    NameIndex index_;                  // list order and search
+    std::string image_; // the file as read
+    NameIndex index_;   // list order and search
 };
 
 } // namespace store

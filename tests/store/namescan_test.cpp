@@ -52,21 +52,21 @@ TEST(WordsInAnyOrder, ThroughBothLists)
         const char* typed;
         std::vector<const char*> listed;
     } cases[] = {
-        {"cheddar", {"Cheddar biscuits", "Cheese, cheddar"}},       // one word: as a substring always did
-        {"cheese cheddar", {"Cheese, cheddar"}},                     // the words in another order
+        {"cheddar", {"Cheddar biscuits", "Cheese, cheddar"}}, // one word: as a substring always did
+        {"cheese cheddar", {"Cheese, cheddar"}},              // the words in another order
         {"cheddar cheese", {"Cheese, cheddar"}},
-        {"Cheese, cheddar", {"Cheese, cheddar"}},                   // the stored phrase still finds it
-        {"  cheese   cheddar  ", {"Cheese, cheddar"}},              // extra blanks
+        {"Cheese, cheddar", {"Cheese, cheddar"}},                         // the stored phrase still finds it
+        {"  cheese   cheddar  ", {"Cheese, cheddar"}},                    // extra blanks
         {"cheese cheese", {"Cheese, cheddar", "Chicken, cheese filled"}}, // a repeated word
-        {"ched dar", {"Cheddar biscuits", "Cheese, cheddar"}},      // words side by side
-        {"chedd eddar", {"Cheddar biscuits", "Cheese, cheddar"}},   // words that overlap
+        {"ched dar", {"Cheddar biscuits", "Cheese, cheddar"}},            // words side by side
+        {"chedd eddar", {"Cheddar biscuits", "Cheese, cheddar"}},         // words that overlap
         {"ham burger", {"Ham burger patty", "Hamburger"}},
         {"burger ham", {"Ham burger patty", "Hamburger"}},
-        {"cheese biscuits", {}},                                     // every word must be there
-        {"\xe9pinards cuits", {"\xc9pinards, cuits"}},               // non-ASCII letters, any case
+        {"cheese biscuits", {}},                       // every word must be there
+        {"\xe9pinards cuits", {"\xc9pinards, cuits"}}, // non-ASCII letters, any case
         {"LAIT caf\xc9", {"Caf\xe9 au lait"}},
-        {"r", {"Blueberries", "Cheddar biscuits", "Cheese, cheddar", "Ham burger patty", "Hamburger",
-               "\xc9pinards, cuits"}},
+        {"r",
+         {"Blueberries", "Cheddar biscuits", "Cheese, cheddar", "Ham burger patty", "Hamburger", "\xc9pinards, cuits"}},
     };
     for (const auto& c : cases) {
         const QString term = store::searchTerm(QString::fromLatin1(c.typed));
@@ -154,9 +154,7 @@ TEST(NameIndex, AgreesWithAPlainScanUnderRandomChanges)
         const int count = db.foodcount();
         switch (random() % 6) {
         case 0:
-        case 1:
-            ASSERT_TRUE(db.appendFood(randomFood()).ok());
-            break;
+        case 1: ASSERT_TRUE(db.appendFood(randomFood()).ok()); break;
         case 2:
             if (count > 0) {
                 ASSERT_TRUE(db.writeFood(1 + int(random() % count), randomFood()).ok());

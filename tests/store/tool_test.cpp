@@ -97,7 +97,7 @@ TEST_F(DataTool, ContainsFindsTheWordsInAnyOrder)
         QStringList records;
     } cases[] = {
         {"cheese cheddar", {"1"}}, {"CHEDDAR  cheese", {"1"}}, {"blue berry", {"2"}}, {"blue berri", {"3"}},
-        {"blue", {"3", "2"}},      {"LAIT caf\u00c9", {"4"}}, {"cheese blue", {}},
+        {"blue", {"3", "2"}},      {"LAIT caf\u00c9", {"4"}},  {"cheese blue", {}},
     };
     for (const auto& c : cases) {
         QStringList records;
