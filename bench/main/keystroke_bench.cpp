@@ -6,8 +6,9 @@
 // list (a QSortFilterProxyModel over every entry), as a peer.
 //
 // StartUp: the main window from nothing to its first paint and to the food
-// list shown, with the memory the process grew by (`grown_MB`) beside the
-// file's size (`file_MB`).
+// list shown, with the heap the window and its foods hold (`heap_MB`) and the
+// process's resident memory then (`resident_MB`) beside the file's size
+// (`file_MB`).
 #include "dietmod.h"
 #include "reze.h"
 
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -220,6 +222,13 @@ double residentMB()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// Heap in use, including the blocks malloc hands out as their own mappings.
+double heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
 // Notes the moment of the first paint of a widget.
 class FirstPaint final : public QObject {
 public:
@@ -236,14 +245,15 @@ public:
 // the shared state and the main window made, form_load, the list painted.
 void BM_StartUp(benchmark::State& state)
 {
+    made.clear(); // the other benchmarks' windows and foods
     QTemporaryDir dir;
     writeFoods(dir.path(), int(state.range(0)));
     ui::ScriptedDialogs dialogs;
     ui::FixedClock clock{QDate(2026, 3, 6)};
-    double firstPaint = 0, listShown = 0, grown = 0;
+    double firstPaint = 0, listShown = 0, grown = 0, resident = 0;
     int iterations = 0;
     for (auto _ : state) {
-        const double before = residentMB();
+        const double before = heapMB();
         const auto start = std::chrono::steady_clock::now();
         auto shared = std::make_unique<dietmod>(dir.path());
         auto window = std::make_unique<Reze>(*shared, dialogs, clock);
@@ -255,7 +265,8 @@ void BM_StartUp(benchmark::State& state)
         const auto shown = std::chrono::steady_clock::now();
         firstPaint += std::chrono::duration<double, std::milli>(painted.at - start).count();
         listShown += std::chrono::duration<double, std::milli>(shown - start).count();
-        grown = std::max(grown, residentMB() - before);
+        grown = std::max(grown, heapMB() - before);
+        resident = residentMB();
         ++iterations;
         state.PauseTiming();
         window.reset();
@@ -264,7 +275,8 @@ void BM_StartUp(benchmark::State& state)
     }
     state.counters["first_paint_ms"] = firstPaint / iterations;
     state.counters["list_shown_ms"] = listShown / iterations;
-    state.counters["grown_MB"] = grown;
+    state.counters["heap_MB"] = grown;
+    state.counters["resident_MB"] = resident;
     state.counters["file_MB"] = double(state.range(0)) * double(store::kFoodRecordSize) / 1e6;
 }
 BENCHMARK(BM_StartUp)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -150,34 +150,34 @@ void NameIndex::build(const char* records, std::size_t count)
     const auto byTaken = [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; };
     const auto sameTaken = [](const Key& a, const Key& b) { return a.high == b.high && a.low == b.low; };
     std::sort(keys.begin(), keys.end(), byTaken);
-    // groupStarts[p]: position p begins a group of names equal so far.
-    std::vector<bool> groupStarts(count + 1, true);
-    for (std::size_t p = 1; p < count; ++p)
-        groupStarts[p] = !sameTaken(keys[p - 1], keys[p]);
-    for (std::size_t offset = 16; offset < kNameWidth; offset += 16) {
-        for (std::size_t first = 0; first < count;) {
-            std::size_t end = first + 1;
-            while (end < count && !groupStarts[end])
-                ++end;
-            if (end - first > 1) {
-                for (std::size_t p = first; p < end; ++p) {
-                    if (p + 8 < end)
-                        __builtin_prefetch(upper.data() + std::size_t(keys[p + 8].index) * kNameWidth + offset);
-                    take(keys[p], offset);
-                }
-                std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end), byTaken);
-                for (std::size_t p = first + 1; p < end; ++p)
-                    groupStarts[p] = !sameTaken(keys[p - 1], keys[p]);
-            }
-            first = end;
-        }
-    }
+    // Each group that shares the first sixteen bytes is put in full order
+    // from a copy of the rest of its names and their servings, gathered with
+    // one read of each food.
+    constexpr std::size_t kRest = kNameWidth - 16;
+    struct Tail {
+        char bytes[kRest + kServingWidth];
+        std::uint32_t index;
+    };
+    std::vector<Tail> tails;
     for (std::size_t first = 0; first < count;) {
         std::size_t end = first + 1;
-        while (end < count && !groupStarts[end])
+        while (end < count && sameTaken(keys[first], keys[end]))
             ++end;
-        std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end),
-                  [&](const Key& a, const Key& b) { return listsBeforeAfterName(records, a.index, b.index); });
+        if (end - first > 1) {
+            tails.resize(end - first);
+            for (std::size_t p = first; p < end; ++p) {
+                Tail& tail = tails[p - first];
+                tail.index = keys[p].index;
+                std::memcpy(tail.bytes, upper.data() + std::size_t(tail.index) * kNameWidth + 16, kRest);
+                upperInto(recordBytes(records, tail.index) + kServingOffset, kServingWidth, tail.bytes + kRest);
+            }
+            std::sort(tails.begin(), tails.end(), [](const Tail& x, const Tail& y) {
+                const int c = std::memcmp(x.bytes, y.bytes, sizeof x.bytes);
+                return c != 0 ? c < 0 : x.index < y.index;
+            });
+            for (std::size_t p = first; p < end; ++p)
+                keys[p].index = tails[p - first].index;
+        }
         first = end;
     }
 
