@@ -166,6 +166,11 @@ void NameIndex::build(const char* records, std::size_t count)
         if (end - first > 1) {
             tails.resize(end - first);
             for (std::size_t p = first; p < end; ++p) {
+                if (p + 8 < end) { // the foods lie all over the file
+                    __builtin_prefetch(upper.data() + std::size_t(keys[p + 8].index) * kNameWidth + 16);
+                    __builtin_prefetch(recordBytes(records, keys[p + 8].index) + kServingOffset);
+                    __builtin_prefetch(recordBytes(records, keys[p + 8].index) + kFoodRecordSize - 1);
+                }
                 Tail& tail = tails[p - first];
                 tail.index = keys[p].index;
                 std::memcpy(tail.bytes, upper.data() + std::size_t(tail.index) * kNameWidth + 16, kRest);
