@@ -8,7 +8,8 @@
 //   the reference list and of the food database, beside SQLite answering the
 //   same question on the same data with LIKE and with an FTS5 trigram index,
 //   at 100,000 and 1,000,000 foods; "cheese" is a broad term, "cheddar" a
-//   selective one.
+//   selective one, "cheese cheddar" two words in any order (FTS5 given both
+//   words; LIKE, which has no such form, left out).
 //
 // Counters: `foods` listed; `mem_ratio`, the heap our list holds divided by
 // the file's size.
@@ -238,8 +239,12 @@ void BM_Substring(benchmark::State& state, Engine engine, const char* term)
         if (sqlite3_prepare_v2(d.sql, query, -1, &statement, nullptr) != SQLITE_OK)
             fail(sqlite3_errmsg(d.sql));
     }
-    const std::string pattern =
-        engine == Engine::Like ? "%" + std::string(term) + "%" : "\"" + std::string(term) + "\"";
+    std::string pattern = "%" + std::string(term) + "%";
+    if (engine == Engine::Trigram) {
+        pattern.clear();
+        for (const QString& word : QString::fromLatin1(term).split(' ', Qt::SkipEmptyParts))
+            pattern += (pattern.empty() ? "\"" : " \"") + word.toStdString() + "\"";
+    }
     std::size_t listed = 0;
     for (auto _ : state) {
         std::vector<int> records;
@@ -273,8 +278,10 @@ void registerAll()
                                                       {"sqlite_like", Engine::Like},
                                                       {"sqlite_fts5_trigram", Engine::Trigram}};
     for (int count : {100000, 1000000}) {
-        for (const char* term : {"cheddar", "cheese"}) {
+        for (const char* term : {"cheddar", "cheese", "cheese cheddar"}) {
             for (const auto& [name, engine] : engines) {
+                if (engine == Engine::Like && std::string_view(term).find(' ') != std::string_view::npos)
+                    continue;
                 benchmark::RegisterBenchmark((std::string("Substring/") + term + "/" + name).c_str(), BM_Substring,
                                              engine, term)
                     ->Arg(count)

@@ -1,8 +1,14 @@
 // A keystroke in the incremental search box of the main window, up to the
-// food list painted again, with 100,000 foods in reze.dat. Offscreen.
+// food list painted again, with 100,000 and 1,000,000 foods in reze.dat.
+// Offscreen.
 //
 // Beside it, the same keystroke against the usual Qt way of filtering a long
 // list (a QSortFilterProxyModel over every entry), as a peer.
+//
+// StartUp: the main window from nothing to its first paint and to the food
+// list shown, with the heap the window and its foods hold (`heap_MB`) and the
+// process's resident memory then (`resident_MB`) beside the file's size
+// (`file_MB`).
 #include "dietmod.h"
 #include "reze.h"
 
@@ -24,16 +30,18 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
+#include <malloc.h>
+#include <map>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
-constexpr int foodCount = 100000;
-
 // Names such as "Beans, kidney, canned 417", spread over the alphabet like
 // a real food list.
-std::vector<store::FoodRecord> makeFoods()
+std::vector<store::FoodRecord> makeFoods(int foodCount)
 {
     const std::array<const char*, 24> heads = {"Apples", "Bananas", "Beans",   "Beef",     "Bread",    "Butter",
                                                "Cereal", "Cheese",  "Chicken", "Cookies",  "Crackers", "Eggs",
@@ -54,8 +62,20 @@ std::vector<store::FoodRecord> makeFoods()
     return foods;
 }
 
+void writeFoods(const QString& directory, int foodCount)
+{
+    QFile file(QDir(directory).filePath(QStringLiteral("reze.dat")));
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the food database");
+    for (const store::FoodRecord& food : makeFoods(foodCount)) {
+        const auto bytes = store::toBytes(food);
+        file.write(bytes.data(), qint64(bytes.size()));
+    }
+}
+
 struct Fixture {
     QTemporaryDir dir;
+    int foodCount;
     ui::ScriptedDialogs dialogs;
     ui::FixedClock clock{QDate(2026, 3, 6)};
     std::unique_ptr<dietmod> state;
@@ -63,16 +83,9 @@ struct Fixture {
     QLineEdit* box = nullptr;
     QListView* list = nullptr;
 
-    Fixture()
+    explicit Fixture(int count) : foodCount(count)
     {
-        QFile file(QDir(dir.path()).filePath(QStringLiteral("reze.dat")));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the food database");
-        for (const store::FoodRecord& food : makeFoods()) {
-            const auto bytes = store::toBytes(food);
-            file.write(bytes.data(), qint64(bytes.size()));
-        }
-        file.close();
+        writeFoods(dir.path(), foodCount);
         state = std::make_unique<dietmod>(dir.path());
         window = std::make_unique<Reze>(*state, dialogs, clock);
         window->form_load();
@@ -82,10 +95,20 @@ struct Fixture {
     }
 };
 
-// Made once by main(), inside the application's lifetime.
-Fixture* shared = nullptr;
+// Made on first use, one size at a time, inside the application's lifetime
+// (main() lets them go before the application ends).
+std::map<int, std::unique_ptr<Fixture>> made;
 
-Fixture& fixture() { return *shared; }
+Fixture& fixture(int foodCount)
+{
+    auto& slot = made[foodCount];
+    if (!slot) {
+        made.clear();
+        made[foodCount] = std::make_unique<Fixture>(foodCount);
+        return *made[foodCount];
+    }
+    return *slot;
+}
 
 // The keystroke, the list's deferred layout, then the list painted as the
 // next frame would paint it.
@@ -97,10 +120,11 @@ void typeAndPaint(QWidget* box, QListView* list, Qt::Key key)
 }
 
 // "c" narrows the whole list to the foods beginning with C; Backspace widens
-// it to all 100,000 again. Each iteration is one of the two keystrokes.
+// it to all of them again. Each iteration is one of the two keystrokes.
 void BM_IncrementalKeystroke(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
+    const int foodCount = f.foodCount;
     f.box->clear();
     typeAndPaint(f.box, f.list, Qt::Key_C);
     const int narrowed = f.list->model()->rowCount();
@@ -115,12 +139,34 @@ void BM_IncrementalKeystroke(benchmark::State& state)
     state.counters["listed after c"] = narrowed;
     f.box->clear();
 }
-BENCHMARK(BM_IncrementalKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The two keystrokes of the one above apart: "c" alone (narrowing to a
+// fifth of the foods) and Backspace alone (widening to all of them).
+void BM_KeystrokeOneWay(benchmark::State& state, bool narrowing)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    f.box->clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!narrowing)
+            typeAndPaint(f.box, f.list, Qt::Key_C);
+        state.ResumeTiming();
+        typeAndPaint(f.box, f.list, narrowing ? Qt::Key_C : Qt::Key_Backspace);
+        state.PauseTiming();
+        if (narrowing)
+            typeAndPaint(f.box, f.list, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+    f.box->clear();
+}
+BENCHMARK_CAPTURE(BM_KeystrokeOneWay, c, true)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeOneWay, backspace, false)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The fourth letter of "chic": from a few thousand foods to a few hundred.
 void BM_IncrementalKeystrokeNarrow(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
     f.box->setText(QStringLiteral("chi"));
     bool typed = false;
     for (auto _ : state) {
@@ -129,12 +175,13 @@ void BM_IncrementalKeystrokeNarrow(benchmark::State& state)
     }
     f.box->clear();
 }
-BENCHMARK(BM_IncrementalKeystrokeNarrow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalKeystrokeNarrow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Peer: every entry in a QStringListModel behind a sorting, filtering proxy.
 void BM_PeerProxyFilterKeystroke(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(int(state.range(0)));
+    const int foodCount = f.foodCount;
     QStringList entries;
     entries.reserve(foodCount);
     for (int record = 1; record <= f.state->foods.foodcount(); ++record)
@@ -162,7 +209,77 @@ void BM_PeerProxyFilterKeystroke(benchmark::State& state)
         typed = !typed;
     }
 }
-BENCHMARK(BM_PeerProxyFilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerProxyFilterKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+double residentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Heap in use, including the blocks malloc hands out as their own mappings.
+double heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+// Notes the moment of the first paint of a widget.
+class FirstPaint final : public QObject {
+public:
+    std::chrono::steady_clock::time_point at{};
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && at == std::chrono::steady_clock::time_point{})
+            at = std::chrono::steady_clock::now();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The start of the program in a data directory holding `foodCount` foods:
+// the shared state and the main window made, form_load, the list painted.
+void BM_StartUp(benchmark::State& state)
+{
+    made.clear(); // the other benchmarks' windows and foods
+    QTemporaryDir dir;
+    writeFoods(dir.path(), int(state.range(0)));
+    ui::ScriptedDialogs dialogs;
+    ui::FixedClock clock{QDate(2026, 3, 6)};
+    double firstPaint = 0, listShown = 0, grown = 0, resident = 0;
+    int iterations = 0;
+    for (auto _ : state) {
+        const double before = heapMB();
+        const auto start = std::chrono::steady_clock::now();
+        auto shared = std::make_unique<dietmod>(dir.path());
+        auto window = std::make_unique<Reze>(*shared, dialogs, clock);
+        FirstPaint painted;
+        window->installEventFilter(&painted);
+        window->form_load();
+        QCoreApplication::processEvents();
+        window->findChild<QListView*>(QStringLiteral("List1"))->viewport()->repaint();
+        const auto shown = std::chrono::steady_clock::now();
+        firstPaint += std::chrono::duration<double, std::milli>(painted.at - start).count();
+        listShown += std::chrono::duration<double, std::milli>(shown - start).count();
+        grown = std::max(grown, heapMB() - before);
+        resident = residentMB();
+        ++iterations;
+        state.PauseTiming();
+        window.reset();
+        shared.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_paint_ms"] = firstPaint / iterations;
+    state.counters["list_shown_ms"] = listShown / iterations;
+    state.counters["heap_MB"] = grown;
+    state.counters["resident_MB"] = resident;
+    state.counters["file_MB"] = double(state.range(0)) * double(store::kFoodRecordSize) / 1e6;
+}
+BENCHMARK(BM_StartUp)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -172,9 +289,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Fixture f;
-    shared = &f;
     benchmark::RunSpecifiedBenchmarks();
+    made.clear();
     benchmark::Shutdown();
     return 0;
 }

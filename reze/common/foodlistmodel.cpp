@@ -1,6 +1,6 @@
 #include "foodlistmodel.h"
 
-#include "store/foodlist.h"
+#include <climits>
 
 #include <algorithm>
 
@@ -11,22 +11,34 @@ FoodListModel::FoodListModel(const store::FoodList& foods, QObject* parent) : QA
 void FoodListModel::rebuild(const QString& incrterm, const QString& strterm)
 {
     beginResetModel();
-    records_ = foods_.makelist(incrterm, strterm);
+    listed_ = foods_.listing(incrterm, strterm);
     endResetModel();
 }
 
-int FoodListModel::record(int row) const
+int FoodListModel::record(int row) const { return row < 0 ? 0 : listed_.record(std::size_t(row)); }
+
+int FoodListModel::rowCount(const QModelIndex& parent) const
 {
-    return row >= 0 && row < int(records_.size()) ? records_[std::size_t(row)] : 0;
+    return parent.isValid() ? 0 : int(std::min<std::size_t>(listed_.size(), INT_MAX));
 }
 
 int FoodListModel::row(int record) const
 {
-    const auto found = std::find(records_.begin(), records_.end(), record);
-    return record > 0 && found != records_.end() ? int(found - records_.begin()) : -1;
+    // One pass over the rows, once per rebuild: the listing keeps no map from
+    // record to row, and most rebuilds list far fewer foods than the store.
+    for (std::size_t row = 0; record > 0 && row < listed_.size(); ++row) {
+        if (listed_.record(row) == record)
+            return int(row);
+    }
+    return -1;
 }
 
-int FoodListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(records_.size()); }
+QModelIndex FoodListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || std::size_t(row) >= listed_.size())
+        return {};
+    return createIndex(row, 0);
+}
 
 QVariant FoodListModel::data(const QModelIndex& index, int role) const
 {

@@ -1,16 +1,12 @@
 // A list of foods as a model: one row per listed food, in list order. The
 // text of a row is its entry; the item value (Qt::UserRole) is its record
-// number. A rebuild is one model reset. The main window lists the food
-// database through it, the import window the reference foods.
+// number. A rebuild is one model reset, and keeps only the listing: a row's
+// record and text are looked up when the row is shown.
 #pragma once
 
+#include "store/foodlist.h"
+
 #include <QAbstractListModel>
-
-#include <vector>
-
-namespace store {
-class FoodList;
-}
 
 class FoodListModel final : public QAbstractListModel {
     Q_OBJECT
@@ -27,9 +23,12 @@ public:
     int row(int record) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for the index of every row when it lays the list
+    // out; this one asks nothing else.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     const store::FoodList& foods_;
-    std::vector<int> records_;
+    store::Listing listed_;
 };

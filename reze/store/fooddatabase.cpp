@@ -15,26 +15,6 @@
 namespace store {
 namespace {
 
-constexpr std::size_t kServingOffset = offsetof(FoodRecord, serving);
-
-// Compares the serving fields of two records without regard to case.
-int compareServings(const char* a, const char* b)
-{
-    for (std::size_t i = 0; i < kServingWidth; ++i) {
-        const auto x = static_cast<unsigned char>(upperCp1252(a[kServingOffset + i]));
-        const auto y = static_cast<unsigned char>(upperCp1252(b[kServingOffset + i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
-}
-
-void upperNameInto(const char* record, char* out)
-{
-    for (std::size_t i = 0; i < kNameWidth; ++i)
-        out[i] = upperCp1252(record[i]);
-}
-
 // A search term as the bytes the upper-case names are compared with.
 std::string termBytes(const QString& term) { return upperCp1252(toCp1252(term)); }
 
@@ -57,8 +37,7 @@ Status FoodDatabase::load()
     close();
     count_ = 0;
     image_.clear();
-    order_.clear();
-    upper_.clear();
+    index_.clear();
     seen_ = FileState();
     // The foods can be shown from a file that cannot be written; changes are
     // refused then, with the reason.
@@ -74,7 +53,7 @@ Status FoodDatabase::load()
     if (image_.empty())
         syncDirectoryOf(path_); // the file may be new
     count_ = static_cast<int>(std::min<std::size_t>(image_.size() / kFoodRecordSize, INT32_MAX));
-    buildOrder();
+    index_.build(image_.data(), static_cast<std::size_t>(count_));
     return Status::done();
 }
 
@@ -191,9 +170,9 @@ Status FoodDatabase::writeFood(int record, const FoodRecord& food, const FoodRec
         return written;
     rememberDiskState();
     std::string before(recordBytes(index), kFoodRecordSize);
-    removeFromOrder(index, false);
+    index_.remove(index, false);
     std::memcpy(image_.data() + offset, bytes.data(), bytes.size());
-    insertIntoOrder(index);
+    index_.insert(image_.data(), index);
     report(Change::replace(QFileInfo(path_).fileName(), kFoodRecordSize, index, std::move(before),
                            std::string(bytes.data(), bytes.size())));
     return Status::done();
@@ -217,7 +196,7 @@ Status FoodDatabase::appendFood(const FoodRecord& food)
     image_.resize(static_cast<std::size_t>(offset));
     image_.append(bytes.data(), bytes.size());
     ++count_;
-    insertIntoOrder(static_cast<std::uint32_t>(count_ - 1));
+    index_.insert(image_.data(), static_cast<std::uint32_t>(count_ - 1));
     report(Change::append(QFileInfo(path_).fileName(), kFoodRecordSize, count_ - 1,
                           std::string(bytes.data(), bytes.size())));
     return Status::done();
@@ -252,7 +231,7 @@ Status FoodDatabase::appendFoods(const std::vector<FoodRecord>& foods)
     image_.swap(grown);
     const int before = count_;
     count_ += static_cast<int>(foods.size());
-    buildOrder();
+    index_.build(image_.data(), static_cast<std::size_t>(count_));
     if (!reopened.ok())
         return reopened;
     rememberDiskState();
@@ -299,7 +278,7 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
     const Status reopened = openForChanges(path_, fd_, readOnly_);
     image_.swap(kept);
     --count_;
-    removeFromOrder(index, true);
+    index_.remove(index, true);
     report(Change::remove(QFileInfo(path_).fileName(), kFoodRecordSize, index, std::move(removed), std::move(anchor)));
     if (!reopened.ok())
         return reopened;
@@ -307,87 +286,13 @@ Status FoodDatabase::deleteFood(int record, const FoodRecord* expected)
     return Status::done();
 }
 
-bool FoodDatabase::listsBefore(std::size_t position, std::uint32_t index, const char* indexUpper) const
+Listing FoodDatabase::listing(const QString& incrterm, const QString& strterm) const
 {
-    // True when the entry at `position` comes before record `index`.
-    const int byName = std::memcmp(upperName(position), indexUpper, kNameWidth);
-    if (byName != 0)
-        return byName < 0;
-    const std::uint32_t other = order_[position];
-    const int byServing = compareServings(recordBytes(other), recordBytes(index));
-    if (byServing != 0)
-        return byServing < 0;
-    return other < index;
-}
-
-void FoodDatabase::buildOrder()
-{
-    const auto n = static_cast<std::size_t>(count_);
-    std::string names(n * kNameWidth, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        upperNameInto(recordBytes(static_cast<std::uint32_t>(i)), names.data() + i * kNameWidth);
-
-    order_.resize(n);
-    std::iota(order_.begin(), order_.end(), 0u);
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int byName = std::memcmp(names.data() + a * kNameWidth, names.data() + b * kNameWidth, kNameWidth);
-        if (byName != 0)
-            return byName < 0;
-        const int byServing = compareServings(recordBytes(a), recordBytes(b));
-        if (byServing != 0)
-            return byServing < 0;
-        return a < b;
-    });
-
-    upper_.resize(n * kNameWidth);
-    for (std::size_t p = 0; p < n; ++p)
-        std::memcpy(upper_.data() + p * kNameWidth, names.data() + order_[p] * std::size_t(kNameWidth), kNameWidth);
-}
-
-void FoodDatabase::insertIntoOrder(std::uint32_t index)
-{
-    char upper[kNameWidth];
-    upperNameInto(recordBytes(index), upper);
-    // Binary search for the first entry that does not list before the record.
-    std::size_t lo = 0;
-    std::size_t hi = order_.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (listsBefore(mid, index, upper))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(lo), index);
-    upper_.insert(lo * kNameWidth, upper, kNameWidth);
-}
-
-void FoodDatabase::removeFromOrder(std::uint32_t index, bool renumber)
-{
-    const auto it = std::find(order_.begin(), order_.end(), index);
-    if (it != order_.end()) {
-        const auto position = static_cast<std::size_t>(it - order_.begin());
-        order_.erase(it);
-        upper_.erase(position * kNameWidth, kNameWidth);
-    }
-    if (renumber) {
-        for (std::uint32_t& i : order_) {
-            if (i > index)
-                --i;
-        }
-    }
-}
-
-std::vector<int> FoodDatabase::makelist(const QString& incrterm, const QString& strterm) const
-{
-    return listedRecords(upper_.data(), order_, kNameWidth, termBytes(incrterm), termBytes(strterm));
+    return index_.find(image_.data(), termBytes(incrterm), termBytes(strterm));
 }
 
 QString FoodDatabase::entryText(int record) const { return foodEntryText(readFood(record)); }
 
-std::size_t FoodDatabase::memoryBytes() const
-{
-    return sizeof *this + image_.capacity() + upper_.capacity() + order_.capacity() * sizeof(std::uint32_t);
-}
+std::size_t FoodDatabase::memoryBytes() const { return sizeof *this + image_.capacity() + index_.memoryBytes(); }
 
 } // namespace store

@@ -2,9 +2,9 @@
 // The food database reze.dat: one open handle for the life of the program,
 // records numbered from 1.
 //
-// The whole file is held in memory beside a list order (names without regard
-// to case), kept up to date by every change, so that rebuilding the food list
-// for a search needs no reading and no sorting. Every change reaches the disk
+// The whole file is held in memory beside its name index (list order and
+// signatures, see NameIndex), kept up to date by every change, so that
+// rebuilding the food list for a search needs no reading and no sorting. Every change reaches the disk
 // before the call returns; a deletion rewrites the file beside the old one and
 // renames it over, so a crash leaves the old file or the new one, whole.
 //
@@ -15,6 +15,7 @@
 
 #include "store/changes.h"
 #include "store/foodlist.h"
+#include "store/namescan.h"
 #include "store/recordfile.h"
 #include "store/records.h"
 #include "store/status.h"
@@ -84,11 +85,11 @@ public:
     // record removed is the one that holds those bytes, as for writeFood.
     Status deleteFood(int record, const FoodRecord* expected = nullptr);
 
-    // The food list for the two search terms (see searchTerm()): the record
-    // numbers of the foods whose upper-case name starts with `incrterm` and
-    // contains `strterm` (an empty term is no filter), in list order, that is
-    // by entry text without regard to case, ties in record order.
-    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const override;
+    // The food list for the two search terms (see searchTerm()): the foods
+    // whose upper-case name starts with `incrterm` and holds every word of
+    // `strterm` (an empty term is no filter), in list order, that is by entry
+    // text without regard to case, ties in record order.
+    Listing listing(const QString& incrterm, const QString& strterm) const override;
 
     // The list entry of record `record` (see foodEntryText()).
     QString entryText(int record) const override;
@@ -102,11 +103,6 @@ public:
 
 private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
-    const char* upperName(std::size_t position) const { return upper_.data() + position * kNameWidth; }
-    bool listsBefore(std::size_t position, std::uint32_t index, const char* indexUpper) const;
-    void buildOrder();
-    void insertIntoOrder(std::uint32_t index);
-    void removeFromOrder(std::uint32_t index, bool renumber);
     void close();
     Status load();
     Status reloadIfChanged(bool& changed);
@@ -120,10 +116,9 @@ private:
     QString path_;
     int fd_ = -1;
     int count_ = 0;
-    QString readOnly_;                 // why the file was opened for reading only
-    std::string image_;                // the file as on disk, partial record included
-    std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
-    std::string upper_;                // upper-case names, kNameWidth each, in list order
+    QString readOnly_;  // why the file was opened for reading only
+    std::string image_; // the file as on disk, partial record included
+    NameIndex index_;   // list order and search
 
     // What the file looked like when it was last read or written here.
     FileState seen_;

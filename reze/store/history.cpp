@@ -1,6 +1,7 @@
 #include "store/history.h"
 
 #include "store/fields.h"
+#include "store/mealfolder.h"
 #include "store/mealslots.h"
 #include "store/numtext.h"
 #include "store/patterns.h"
@@ -41,7 +42,7 @@ QString csvField(QString text)
 History buildHistory(const QString& directory, const QDate& from, const QDate& to)
 {
     History history;
-    MealStore meals(directory);
+    MealFolder meals(directory, to);
     const qint64 days = from.daysTo(to) + 1;
     for (qint64 i = 0; i < days; ++i) {
         const QDate d = from.addDays(i);
@@ -50,19 +51,19 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
             // The report's name ("dinner   ") and the slot box's ("Dinner")
             // resolve to one file; the store names it.
             const MealId id{d, slot};
-            Meal meal;
+            MealSummary meal;
             if (const Status read = meals.load(id, meal); !read.ok()) {
                 history.unread.push_back({id.mealfile(), read.message()});
                 continue;
             }
-            if (meal.empty || meal.records.empty())
+            if (meal.empty)
                 continue;
             if (!dateWritten) {
                 history.lines << historyDateLine(d);
                 dateWritten = true;
             }
             // A field the writer never assigned shows as spaces, not NULs.
-            QString field = fieldText(meal.records.back().slot);
+            QString field = fieldText(meal.lastSlotField);
             field.replace(QChar(0), QLatin1Char(' '));
             history.lines << historySlotLine(field, meal.totals);
             history.meals.push_back({d, slot, field, meal.totals});

@@ -1,136 +1,312 @@
 #include "store/namescan.h"
 
+#include "store/cp1252.h"
+#include "store/records.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace store {
 namespace {
 
-// A block of names is scanned 32 positions at a time: a position is a
-// candidate when it holds the term's first character and the positions
-// further on hold its middle and its last one; only candidates are compared
-// in full. The vectors are the compiler's own (GCC and Clang vector types); the
-// scan is built once for AVX2 and once for the baseline, and the loader
-// picks the one the processor runs.
-constexpr std::size_t kLanes = 32;
-using Bytes = std::uint8_t __attribute__((vector_size(kLanes)));
-using Words = std::uint64_t __attribute__((vector_size(kLanes)));
+constexpr std::size_t kServingOffset = offsetof(FoodRecord, serving);
 
-// Vectors go by reference: by value they would depend on the instruction
-// set that a function is built for.
-inline void load(Bytes& v, const char* at) { std::memcpy(&v, at, sizeof v); }
-
-inline void broadcast(Bytes& v, char c)
+const std::array<char, 256>& upperTable()
 {
-    for (std::size_t i = 0; i < kLanes; ++i)
-        v[i] = static_cast<std::uint8_t>(c);
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = upperCp1252(static_cast<char>(c));
+        return t;
+    }();
+    return table;
 }
 
-struct Scan {
-    const char* names;
-    std::size_t size; // bytes in the block
-    std::size_t width;
-    std::string_view term;
-    std::vector<std::uint32_t>& positions;
-    std::size_t nextName = 0; // candidates before this offset are decided
-
-    // Lists the name of the match at `at`, if it is one, and moves past it.
-    void check(std::size_t at)
-    {
-        if (at < nextName || at % width + term.size() > width)
-            return;
-        if (std::memcmp(names + at, term.data(), term.size()) != 0)
-            return;
-        const std::size_t position = at / width;
-        positions.push_back(static_cast<std::uint32_t>(position));
-        nextName = (position + 1) * width;
-    }
-};
-
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-void scanBlock(Scan& scan)
+void upperInto(const char* from, std::size_t width, char* to)
 {
-    const std::size_t last = scan.term.size() - 1;
-    const std::size_t middle = last / 2;
-    Bytes first, centre, final, head, body, tail;
-    broadcast(first, scan.term.front());
-    broadcast(centre, scan.term[middle]);
-    broadcast(final, scan.term.back());
-    std::size_t at = 0;
-    while (at + last + kLanes <= scan.size) {
-        load(head, scan.names + at);
-        load(body, scan.names + at + middle);
-        load(tail, scan.names + at + last);
-        const auto hits = (head == first) & (body == centre) & (tail == final);
-        Words words;
-        std::memcpy(&words, &hits, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0) {
-            for (std::size_t w = 0; w < kLanes / 8; ++w) {
-                // Each hit is a whole byte of ones.
-                for (std::uint64_t bits = words[w]; bits != 0;) {
-                    const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
-                    scan.check(at + w * 8 + bit / 8);
-                    bits &= ~(std::uint64_t(0xFF) << bit);
-                }
-            }
-        }
-        at = std::max(at + kLanes, scan.nextName);
+    const auto& table = upperTable();
+    for (std::size_t i = 0; i < width; ++i)
+        to[i] = table[static_cast<unsigned char>(from[i])];
+}
+
+int compareUpper(const char* a, const char* b, std::size_t width)
+{
+    const auto& table = upperTable();
+    for (std::size_t i = 0; i < width; ++i) {
+        const auto x = static_cast<unsigned char>(table[static_cast<unsigned char>(a[i])]);
+        const auto y = static_cast<unsigned char>(table[static_cast<unsigned char>(b[i])]);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    // The last few positions, one by one.
-    for (at = std::max(at, scan.nextName); at + scan.term.size() <= scan.size; ++at)
-        scan.check(at);
+    return 0;
+}
+
+const char* recordBytes(const char* records, std::uint32_t index)
+{
+    return records + std::size_t(index) * kFoodRecordSize;
+}
+
+// List order after equal upper-case names: serving without regard to case,
+// then record order.
+bool listsBeforeAfterName(const char* records, std::uint32_t a, std::uint32_t b)
+{
+    const int byServing =
+        compareUpper(recordBytes(records, a) + kServingOffset, recordBytes(records, b) + kServingOffset, kServingWidth);
+    if (byServing != 0)
+        return byServing < 0;
+    return a < b;
+}
+
+// The bit of a pair of neighbouring bytes, or of a byte alone.
+unsigned bitOf(unsigned key) { return (key * 0x9E3779B1u) >> 25; }
+unsigned pairBit(char a, char b)
+{
+    return bitOf(unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b));
+}
+unsigned byteBit(char a) { return bitOf(0x10000u | static_cast<unsigned char>(a)); }
+
+// Every byte but a blank, and every pair of them side by side: all that a
+// word (which holds no blank) can ask of a name.
+NameIndex::Signature signatureOf(std::string_view upper)
+{
+    std::uint64_t bits[2] = {0, 0};
+    const auto set = [&](unsigned bit) { bits[bit / 64] |= std::uint64_t(1) << (bit % 64); };
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        if (upper[i] == ' ')
+            continue;
+        set(byteBit(upper[i]));
+        if (i + 1 < upper.size() && upper[i + 1] != ' ')
+            set(pairBit(upper[i], upper[i + 1]));
+    }
+    return {bits[0], bits[1]};
 }
 
 } // namespace
 
-void findNamesContaining(const char* names, std::size_t count, std::size_t width, std::string_view term,
-                         std::vector<std::uint32_t>& positions)
+std::vector<std::string_view> termWords(std::string_view term)
 {
-    if (term.empty() || term.size() > width || count == 0)
-        return;
-    Scan scan{names, count * width, width, term, positions};
-    scanBlock(scan);
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = term.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(term.find(' ', at), term.size());
+        words.push_back(term.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
-std::vector<int> listedRecords(const char* upper, const std::vector<std::uint32_t>& order, std::size_t width,
-                               std::string_view prefix, std::string_view needle)
+bool nameHoldsWords(const char* upperName, std::size_t width, const std::vector<std::string_view>& words)
 {
-    std::vector<int> records;
-    if (prefix.size() > width || needle.size() > width)
-        return records;
+    const std::string_view name(upperName, width);
+    return std::all_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return name.find(word) != std::string_view::npos; });
+}
 
-    // The names that start with the prefix are one run of the list order.
-    const auto firstAfter = [&](bool orEqual) {
-        std::size_t a = 0, b = order.size();
-        while (a < b) {
-            const std::size_t mid = a + (b - a) / 2;
-            const int c = std::memcmp(upper + mid * width, prefix.data(), prefix.size());
-            if (orEqual ? c <= 0 : c < 0)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        return a;
+NameIndex::Order& NameIndex::orderToChange()
+{
+    if (order_.use_count() > 1)
+        order_ = std::make_shared<Order>(*order_);
+    return *order_;
+}
+
+void NameIndex::clear()
+{
+    order_ = std::make_shared<Order>();
+    signatures_.clear();
+}
+
+void NameIndex::build(const char* records, std::size_t count)
+{
+    // The upper-case names and the signatures by record, read in file
+    // order. The sort goes sixteen bytes of the names at a time: all by the
+    // first sixteen, taken as two numbers into the keys, then each group
+    // that shares them by the next sixteen, and so on; so a name is read
+    // once per step, never once per comparison. Equal names go last by
+    // serving and record.
+    std::string upper(count * kNameWidth, '\0');
+    std::vector<Signature> byRecord(count);
+    struct Key {
+        std::uint64_t high, low;
+        std::uint32_t index;
     };
-    const std::size_t lo = prefix.empty() ? 0 : firstAfter(false);
-    const std::size_t hi = prefix.empty() ? order.size() : firstAfter(true);
-
-    if (needle.empty()) {
-        records.reserve(hi - lo);
-        for (std::size_t p = lo; p < hi; ++p)
-            records.push_back(static_cast<int>(order[p]) + 1);
-        return records;
+    std::vector<Key> keys(count);
+    const auto take = [&](Key& key, std::size_t offset) {
+        const char* name = upper.data() + std::size_t(key.index) * kNameWidth;
+        key.high = key.low = 0;
+        for (std::size_t b = 0; b < 16; ++b) {
+            const auto byte = offset + b < kNameWidth ? static_cast<unsigned char>(name[offset + b]) : 0u;
+            (b < 8 ? key.high : key.low) = (b < 8 ? key.high : key.low) << 8 | byte;
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        char* name = upper.data() + i * kNameWidth;
+        upperInto(recordBytes(records, std::uint32_t(i)), kNameWidth, name);
+        byRecord[i] = signatureOf({name, kNameWidth});
+        keys[i].index = std::uint32_t(i);
+        take(keys[i], 0);
     }
-    std::vector<std::uint32_t> found;
-    findNamesContaining(upper + lo * width, hi - lo, width, needle, found);
-    records.reserve(found.size());
-    for (std::uint32_t position : found)
-        records.push_back(static_cast<int>(order[lo + position]) + 1);
-    return records;
+    const auto byTaken = [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; };
+    const auto sameTaken = [](const Key& a, const Key& b) { return a.high == b.high && a.low == b.low; };
+    std::sort(keys.begin(), keys.end(), byTaken);
+    // Each group that shares the first sixteen bytes is put in full order
+    // from a copy of the rest of its names and their servings, gathered with
+    // one read of each food.
+    constexpr std::size_t kRest = kNameWidth - 16;
+    struct Tail {
+        char bytes[kRest + kServingWidth];
+        std::uint32_t index;
+    };
+    std::vector<Tail> tails;
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && sameTaken(keys[first], keys[end]))
+            ++end;
+        if (end - first > 1) {
+            tails.resize(end - first);
+            for (std::size_t p = first; p < end; ++p) {
+                if (p + 8 < end) { // the foods lie all over the file
+                    __builtin_prefetch(upper.data() + std::size_t(keys[p + 8].index) * kNameWidth + 16);
+                    __builtin_prefetch(recordBytes(records, keys[p + 8].index) + kServingOffset);
+                    __builtin_prefetch(recordBytes(records, keys[p + 8].index) + kFoodRecordSize - 1);
+                }
+                Tail& tail = tails[p - first];
+                tail.index = keys[p].index;
+                std::memcpy(tail.bytes, upper.data() + std::size_t(tail.index) * kNameWidth + 16, kRest);
+                upperInto(recordBytes(records, tail.index) + kServingOffset, kServingWidth, tail.bytes + kRest);
+            }
+            std::sort(tails.begin(), tails.end(), [](const Tail& x, const Tail& y) {
+                const int c = std::memcmp(x.bytes, y.bytes, sizeof x.bytes);
+                return c != 0 ? c < 0 : x.index < y.index;
+            });
+            for (std::size_t p = first; p < end; ++p)
+                keys[p].index = tails[p - first].index;
+        }
+        first = end;
+    }
+
+    order_ = std::make_shared<Order>();
+    order_->reserve(count);
+    signatures_.clear();
+    signatures_.shrink_to_fit();
+    signatures_.reserve(count);
+    for (const Key& key : keys) {
+        order_->push_back(key.index);
+        signatures_.push_back(byRecord[key.index]);
+    }
+}
+
+void NameIndex::insert(const char* records, std::uint32_t index)
+{
+    char upper[kNameWidth];
+    upperInto(recordBytes(records, index), kNameWidth, upper);
+    // The first position whose entry does not list before the record.
+    Order& order = orderToChange();
+    const auto at = std::partition_point(order.begin(), order.end(), [&](std::uint32_t other) {
+        char otherUpper[kNameWidth];
+        upperInto(recordBytes(records, other), kNameWidth, otherUpper);
+        const int byName = std::memcmp(otherUpper, upper, kNameWidth);
+        return byName != 0 ? byName < 0 : listsBeforeAfterName(records, other, index);
+    });
+    const auto position = at - order.begin();
+    order.insert(at, index);
+    signatures_.insert(signatures_.begin() + position, signatureOf({upper, kNameWidth}));
+}
+
+void NameIndex::remove(std::uint32_t index, bool renumber)
+{
+    Order& order = orderToChange();
+    const auto it = std::find(order.begin(), order.end(), index);
+    if (it != order.end()) {
+        signatures_.erase(signatures_.begin() + (it - order.begin()));
+        order.erase(it);
+    }
+    if (renumber) {
+        for (std::uint32_t& i : order) {
+            if (i > index)
+                --i;
+        }
+    }
+}
+
+std::pair<std::size_t, std::size_t> NameIndex::startingWith(const char* records, std::string_view start) const
+{
+    if (start.empty())
+        return {0, order_->size()};
+    const auto firstAfter = [&](bool orEqual) {
+        return std::size_t(std::partition_point(order_->begin(), order_->end(),
+                                                [&](std::uint32_t index) {
+                                                    char upper[kNameWidth];
+                                                    upperInto(recordBytes(records, index), start.size(), upper);
+                                                    const int c = std::memcmp(upper, start.data(), start.size());
+                                                    return orEqual ? c <= 0 : c < 0;
+                                                }) -
+                           order_->begin());
+    };
+    return {firstAfter(false), firstAfter(true)};
+}
+
+Listing NameIndex::find(const char* records, std::string_view prefix, std::string_view term) const
+{
+    Listing listed;
+    listed.order = order_;
+    const std::vector<std::string_view> words = termWords(term);
+    const auto tooLong = [](std::string_view word) { return word.size() > kNameWidth; };
+    if (prefix.size() > kNameWidth || std::any_of(words.begin(), words.end(), tooLong))
+        return listed;
+
+    const auto [lo, hi] = startingWith(records, prefix);
+    listed.first = lo;
+    listed.count = hi - lo;
+    if (words.empty())
+        return listed;
+
+    listed.isRun = false;
+    Signature wanted;
+    for (std::string_view word : words) {
+        const Signature s = signatureOf(word);
+        wanted.low |= s.low;
+        wanted.high |= s.high;
+    }
+    // A name that starts with a word holds it; those names are one run of
+    // the list order, found without reading them.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::string_view word : words)
+        runs.push_back(startingWith(records, word));
+    const auto holdsByRuns = [&](std::size_t p) {
+        return std::all_of(runs.begin(), runs.end(), [&](const auto& run) { return run.first <= p && p < run.second; });
+    };
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t p = lo; p < hi; ++p) {
+        const Signature& s = signatures_[p];
+        if (((s.low & wanted.low) == wanted.low) & ((s.high & wanted.high) == wanted.high))
+            candidates.push_back(static_cast<std::uint32_t>(p));
+    }
+    // The names of the candidates lie all over the file: each is fetched a
+    // few candidates ahead of its turn.
+    constexpr std::size_t kAhead = 32;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (holdsByRuns(candidates[k])) {
+            listed.found.push_back(candidates[k]);
+            continue;
+        }
+        if (k + kAhead < candidates.size()) {
+            const char* ahead = recordBytes(records, (*order_)[candidates[k + kAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kNameWidth - 1);
+        }
+        char upper[kNameWidth];
+        upperInto(recordBytes(records, (*order_)[candidates[k]]), kNameWidth, upper);
+        if (nameHoldsWords(upper, kNameWidth, words))
+            listed.found.push_back(candidates[k]);
+    }
+    return listed;
+}
+
+std::size_t NameIndex::memoryBytes() const
+{
+    return order_->capacity() * sizeof(std::uint32_t) + signatures_.capacity() * sizeof(Signature);
 }
 
 } // namespace store

@@ -8,6 +8,7 @@
 // the list for a search reads nothing and sorts nothing.
 
 #include "store/foodlist.h"
+#include "store/namescan.h"
 #include "store/records.h"
 #include "store/status.h"
 
@@ -36,11 +37,11 @@ public:
     // The list entry: name as stored, one space, serving as stored.
     QString entryText(int record) const override;
 
-    // The record numbers of the foods whose name, in upper case, starts with
-    // `incrterm` and contains `strterm` (terms as searchTerm() makes them; an
-    // empty term is no filter), in list order: by entry text without regard
-    // to case, ties in record order.
-    std::vector<int> makelist(const QString& incrterm, const QString& strterm) const override;
+    // The foods whose name, in upper case, starts with `incrterm` and holds
+    // every word of `strterm` (terms as searchTerm() makes them; an empty
+    // term is no filter), in list order: by entry text without regard to
+    // case, ties in record order.
+    Listing listing(const QString& incrterm, const QString& strterm) const override;
 
     // Bytes of memory held for the list.
     std::size_t memoryBytes() const;
@@ -49,9 +50,8 @@ private:
     const char* recordBytes(std::uint32_t index) const { return image_.data() + std::size_t(index) * kFoodRecordSize; }
 
     int count_ = 0;
-    std::string image_;                // the file as read
-    std::vector<std::uint32_t> order_; // record indexes (from 0) in list order
-    std::string upper_;                // upper-case names, kNameWidth each, in list order
+    std::string image_; // the file as read
+    NameIndex index_;   // list order and search
 };
 
 } // namespace store

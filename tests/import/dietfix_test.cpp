@@ -141,6 +141,9 @@ TEST_F(DietfixTest, BothSearchesAndTheCount)
         {"", "burg", {"Burgundy wine", "Cheeseburger", "Hamburger, plain"}},
         {"", "  CHEESE ", {"blue cheese dressing", "Cheese, cheddar", "Cheeseburger"}},
         {"", "e, c", {"Cheese, cheddar"}},
+        {"", "cheese cheddar", {"Cheese, cheddar"}}, // words in any order
+        {"", " cheddar  cheese", {"Cheese, cheddar"}},
+        {"", "burger cheese", {"Cheeseburger"}},
         {"ch", "burg", {"Cheeseburger"}},
         {"", "xyz", {}},
         {"a name longer than any name field can hold, which is sixty-five characters", "", {}},

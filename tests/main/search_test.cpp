@@ -80,7 +80,11 @@ TEST_F(SearchTest, StringSearchTakesEffectOnGo)
     EXPECT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
     EXPECT_EQ(state->strterm, QStringLiteral("URGE"));
 
-    stringSearch("ham burger");
+    stringSearch("ham burger"); // words in any order
+    EXPECT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
+    stringSearch("burger  ham");
+    EXPECT_EQ(foodNames(), names({"Ham burger patty", "Hamburger"}));
+    stringSearch("patty ham");
     EXPECT_EQ(foodNames(), names({"Ham burger patty"}));
 
     stringSearch("chili");

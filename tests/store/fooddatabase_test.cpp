@@ -139,9 +139,11 @@ TEST_F(FoodDatabaseTest, FilterAppliesPrefixAndSubstringTogether)
     EXPECT_EQ(list("blu", ""), QStringList({"Blueberries", "BLUEFISH"}));
     EXPECT_EQ(list("  blu  ", ""), QStringList({"Blueberries", "BLUEFISH"}));
     EXPECT_EQ(list("", "urge"), QStringList({"Hamburger"}));
-    EXPECT_EQ(list("", "ham burger"), QStringList());
+    EXPECT_EQ(list("", "ham burger"), QStringList({"Hamburger"})); // words in any order
     EXPECT_EQ(list("ch", "cheese"), QStringList({"Cheese, cheddar"}));
     EXPECT_EQ(list("", "blue ch"), QStringList({" Blue cheese"}));
+    EXPECT_EQ(list("", "ch blue"), QStringList({" Blue cheese"}));
+    EXPECT_EQ(list("", "cheese cheddar"), QStringList({"Cheese, cheddar"}));
     EXPECT_EQ(list(std::string(66, 'A').c_str(), ""), QStringList());
 }
 

@@ -45,9 +45,16 @@ TEST_F(ReferenceTool, ListsAsTheImportWindow)
         QStringList options;
         QStringList records;
     } cases[] = {
-        {{}, {"6", "2", "3", "5", "4", "1"}},      {{"--prefix", " blu "}, {"2", "3"}},
-        {{"--contains", "burg"}, {"6", "5", "4"}}, {{"--prefix", "ch", "--contains", "BURG"}, {"5"}},
+        {{}, {"6", "2", "3", "5", "4", "1"}},
+        {{"--prefix", " blu "}, {"2", "3"}},
+        {{"--contains", "burg"}, {"6", "5", "4"}},
+        {{"--prefix", "ch", "--contains", "BURG"}, {"5"}},
         {{"--contains", "nothing like it"}, {}},
+        // Words in any order, blanks between them of any length.
+        {{"--contains", "burger cheese"}, {"5"}},
+        {{"--contains", " raw   blue "}, {"2"}},
+        {{"--contains", "wine burg"}, {"6"}},
+        {{"--prefix", "blu", "--contains", "cooked fish"}, {"3"}},
     };
     for (const auto& c : cases) {
         const storetest::ToolRun r = run(QStringList{"reference"} + c.options);

@@ -95,7 +95,7 @@ TEST_F(ReferenceFoodsTest, SearchesAnswerAsTheFoodList)
     } cases[] = {
         {"BLU", "", {"Blueberries", "BLUEFISH"}},
         {"", "URGE", {"Ham burger patty", "Hamburger"}},
-        {"", "HAM BURGER", {"Ham burger patty"}},
+        {"", "HAM BURGER", {"Ham burger patty", "Hamburger"}}, // words in any order
         {"CH", "CHEESE", {"Cheese, cheddar", "Chicken, cheese filled"}},
         {"", "CHILI", {" Chili"}},
         {"CHI", "", {"Chicken, cheese filled"}},

@@ -88,6 +88,25 @@ TEST_F(DataTool, ListsAsTheMainWindowWithBothSearches)
     EXPECT_EQ(outLines({"foods"}).size(), 6);
 }
 
+TEST_F(DataTool, ContainsFindsTheWordsInAnyOrder)
+{
+    for (const char* name : {"Cheese, cheddar", "Muffin, blueberry", "Blueberries", "Caf\u00e9 au lait"})
+        ok({"add-food", QString::fromUtf8(name), "1", "1", "1", "1", "1 oz"});
+    const struct {
+        const char* typed;
+        QStringList records;
+    } cases[] = {
+        {"cheese cheddar", {"1"}}, {"CHEDDAR  cheese", {"1"}}, {"blue berry", {"2"}}, {"blue berri", {"3"}},
+        {"blue", {"3", "2"}},      {"LAIT caf\u00c9", {"4"}},  {"cheese blue", {}},
+    };
+    for (const auto& c : cases) {
+        QStringList records;
+        for (const QString& line : outLines({"foods", "--contains", QString::fromUtf8(c.typed)}))
+            records << line.section('\t', 0, 0);
+        EXPECT_EQ(records, c.records) << c.typed;
+    }
+}
+
 TEST_F(DataTool, DeletionsMoveLaterFoodsUp)
 {
     for (const char* name : {"A", "B", "C"})

@@ -54,9 +54,9 @@ Commands:
   foods [--prefix TEXT] [--contains TEXT]
                 print the food list as the main window shows it for those two
                 search terms (names that begin with TEXT, names that contain
-                TEXT; case is ignored), in list order, one line per food: the
-                record number, a TAB, the entry text (name and serving as
-                stored, trailing spaces kept)
+                every word of TEXT in any order; case is ignored), in list
+                order, one line per food: the record number, a TAB, the entry
+                text (name and serving as stored, trailing spaces kept)
   meal MMDDYYYY SLOT
                 print the meal as the meal area shows it: its entries (or
                 "(No foods found)"), the six captions of fat, carbohydrate,

@@ -1,0 +1,180 @@
+#include "store/mealfolder.h"
+
+#include "store/mealslots.h"
+#include "store/numtext.h"
+#include "store/recordfile.h"
+#include "store/records.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace store {
+namespace {
+
+constexpr std::size_t kSlotOffset = offsetof(MealRecord, slot);
+constexpr std::size_t kFatOffset = offsetof(MealRecord, fat);
+constexpr std::size_t kCarbOffset = offsetof(MealRecord, carb);
+constexpr std::size_t kProtOffset = offsetof(MealRecord, prot);
+constexpr std::size_t kCalOffset = offsetof(MealRecord, cal);
+constexpr std::size_t kServingsOffset = offsetof(MealRecord, servings);
+
+// "mmddyyyy" and the slot name, as mealFileName() gives it, made without the
+// date formatter for the years it covers in four digits.
+std::string fileNameBytes(const MealId& id)
+{
+    const int year = id.date.year();
+    if (year < 1000 || year > 9999)
+        return QFile::encodeName(id.mealfile()).toStdString();
+    char digits[9];
+    const int parts[3] = {id.date.month(), id.date.day(), year};
+    char* at = digits;
+    for (int i = 0; i < 3; ++i) {
+        const int width = i < 2 ? 2 : 4;
+        for (int d = width - 1, value = parts[i]; d >= 0; --d, value /= 10)
+            at[d] = char('0' + value % 10);
+        at += width;
+    }
+    return std::string(digits, 8) + slotName(id.slot).toStdString();
+}
+
+} // namespace
+
+MealFolder::MealFolder(const QString& directory, const QDate& last) : directory_(directory), last_(last)
+{
+    fd_ = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // The listing works on its own handle, so that fd_ stays for openat.
+    const int listed = ::dup(fd_);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        names_.insert(entry->d_name);
+    ::closedir(dir);
+}
+
+MealFolder::~MealFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Status MealFolder::load(const MealId& id, MealSummary& meal)
+{
+    const qint64 day = first_.isValid() ? first_.daysTo(id.date) : -1;
+    if (day < 0 || day * kSlotCount + id.slot >= qint64(ahead_.size()))
+        readAhead(id.date);
+    Loaded& loaded = ahead_[std::size_t(first_.daysTo(id.date) * kSlotCount + id.slot)];
+    meal = std::move(loaded.meal);
+    return loaded.status;
+}
+
+void MealFolder::readAhead(const QDate& first)
+{
+    // Some weeks at a time, however long the range.
+    constexpr qint64 kDays = 64;
+    const qint64 days = std::clamp<qint64>(first.daysTo(last_) + 1, 1, kDays);
+    first_ = first;
+    ahead_.assign(std::size_t(days * kSlotCount), Loaded());
+    const auto readRange = [&](std::size_t from, std::size_t to) {
+        std::string buffer;
+        for (std::size_t i = from; i < to; ++i) {
+            const MealId id{first.addDays(qint64(i) / kSlotCount), int(i % kSlotCount)};
+            ahead_[i].status = read(id, ahead_[i].meal, buffer);
+        }
+    };
+    // Opening a file costs the system more than reading it: a second thread
+    // pays for a long range only.
+    const std::size_t count = ahead_.size();
+    const bool shared = fd_ >= 0 && count >= 256 && std::thread::hardware_concurrency() > 1;
+    const std::size_t half = shared ? count / 2 : count;
+    std::thread second;
+    if (shared)
+        second = std::thread(readRange, half, count);
+    readRange(0, half);
+    if (second.joinable())
+        second.join();
+}
+
+Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer) const
+{
+    meal = MealSummary();
+    if (fd_ < 0) { // no listing: the meal store's own way
+        Meal full;
+        const Status read = MealStore(directory_).load(id, full);
+        if (!full.records.empty()) {
+            meal.empty = false;
+            meal.lastSlotField.assign(full.records.back().slot.data(), kSlotWidth);
+            meal.totals = full.totals;
+        }
+        return read;
+    }
+    const std::string name = fileNameBytes(id);
+    if (!names_.count(name))
+        return Status::done();
+    const auto path = [&] { return QDir(directory_).filePath(id.mealfile()); };
+    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) // gone since the listing
+            return Status::done();
+        return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path(), errno));
+    }
+    // One read takes the whole file unless it fills the buffer; then it grows.
+    if (buffer.size() < 64 * kMealRecordSize)
+        buffer.resize(64 * kMealRecordSize);
+    std::size_t size = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data() + size, buffer.size() - size, static_cast<off_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Status::refused(systemErrorText(QStringLiteral("Cannot read"), path(), error));
+        }
+        if (n == 0)
+            break;
+        size += std::size_t(n);
+        // A regular file reads short only at its end: no second call to find it.
+        if (size < buffer.size())
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    ::close(fd);
+    if (size == 0) {
+        // An empty meal file holds nothing and goes, as when a meal is loaded.
+        if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT)
+            return Status::refused(systemErrorText(QStringLiteral("Cannot delete"), path(), errno));
+        return Status::done();
+    }
+    const std::size_t count = size / kMealRecordSize;
+    meal.empty = count == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* record = buffer.data() + i * kMealRecordSize;
+        const double servings = numval(std::string_view(record + kServingsOffset, kServingsWidth));
+        meal.totals.fat += numval(std::string_view(record + kFatOffset, kNutrientWidth)) * servings;
+        meal.totals.carb += numval(std::string_view(record + kCarbOffset, kNutrientWidth)) * servings;
+        meal.totals.prot += numval(std::string_view(record + kProtOffset, kNutrientWidth)) * servings;
+        meal.totals.cal += numval(std::string_view(record + kCalOffset, kNutrientWidth)) * servings;
+    }
+    if (count > 0)
+        meal.lastSlotField.assign(buffer.data() + (count - 1) * kMealRecordSize + kSlotOffset, kSlotWidth);
+    return Status::done();
+}
+
+} // namespace store
