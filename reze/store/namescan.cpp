@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace store {
 namespace {
@@ -58,6 +63,62 @@ bool listsBeforeAfterName(const char* records, std::uint32_t a, std::uint32_t b)
         return byServing < 0;
     return a < b;
 }
+
+// Confirming a candidate is most of a broad search's work, so it goes
+// sixteen bytes at a time: a name is upper-cased by blocks (by the table
+// only when it holds a byte outside ASCII), and a word is looked for only
+// where both its first and its last byte stand.
+#if defined(__SSE2__)
+constexpr std::size_t kPadded = kNameWidth + 16; // room for the last block's loads
+
+__m128i load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+void upperName(const char* from, char* to)
+{
+    constexpr std::size_t kBlocks[] = {0, 16, 32, 48, kNameWidth - 16};
+    __m128i high = _mm_setzero_si128();
+    for (std::size_t at : kBlocks)
+        high = _mm_or_si128(high, load(from + at));
+    if (_mm_movemask_epi8(high) != 0) {
+        upperInto(from, kNameWidth, to);
+        return;
+    }
+    const __m128i beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1), caseBit = _mm_set1_epi8(0x20);
+    for (std::size_t at : kBlocks) {
+        const __m128i bytes = load(from + at);
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit)));
+    }
+}
+
+// `name`: kNameWidth upper-case bytes, readable up to kPadded.
+bool paddedNameHolds(const char* name, std::string_view word)
+{
+    const std::size_t last = word.size() - 1;
+    const std::size_t starts = kNameWidth - last;
+    const __m128i first = _mm_set1_epi8(word.front()), end = _mm_set1_epi8(word.back());
+    for (std::size_t i = 0; i < starts; i += 16) {
+        auto both = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(load(name + i), first), _mm_cmpeq_epi8(load(name + i + last), end))));
+        if (starts - i < 16)
+            both &= (1u << (starts - i)) - 1;
+        for (; both != 0; both &= both - 1) {
+            if (std::memcmp(name + i + std::size_t(std::countr_zero(both)), word.data(), word.size()) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+#else
+constexpr std::size_t kPadded = kNameWidth;
+
+void upperName(const char* from, char* to) { upperInto(from, kNameWidth, to); }
+
+bool paddedNameHolds(const char* name, std::string_view word)
+{
+    return std::string_view(name, kNameWidth).find(word) != std::string_view::npos;
+}
+#endif
 
 // The bit of a pair of neighbouring bytes, or of a byte alone.
 unsigned bitOf(unsigned key) { return (key * 0x9E3779B1u) >> 25; }
@@ -286,6 +347,7 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
     // The names of the candidates lie all over the file: each is fetched a
     // few candidates ahead of its turn.
     constexpr std::size_t kAhead = 32;
+    char upper[kPadded] = {};
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         if (holdsByRuns(candidates[k])) {
             listed.found.push_back(candidates[k]);
@@ -296,9 +358,9 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + kNameWidth - 1);
         }
-        char upper[kNameWidth];
-        upperInto(recordBytes(records, (*order_)[candidates[k]]), kNameWidth, upper);
-        if (nameHoldsWords(upper, kNameWidth, words))
+        upperName(recordBytes(records, (*order_)[candidates[k]]), upper);
+        if (std::all_of(words.begin(), words.end(),
+                        [&](std::string_view word) { return paddedNameHolds(upper, word); }))
             listed.found.push_back(candidates[k]);
     }
     return listed;

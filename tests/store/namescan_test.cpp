@@ -139,7 +139,7 @@ TEST(NameIndex, AgreesWithAPlainScanUnderRandomChanges)
     ASSERT_TRUE(other.open(path).ok());
 
     std::mt19937 random(20261213);
-    const std::string alphabet = "abcAB \xe9\xc9,";
+    const std::string alphabet = "abczAB `{ \xe9\xc9,"; // the ends of the ASCII letters too
     const auto text = [&](std::size_t most) {
         std::string s(random() % (most + 1), ' ');
         for (char& c : s)
