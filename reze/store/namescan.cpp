@@ -144,6 +144,28 @@ NameIndex::Signature signatureOf(std::string_view upper)
     return {bits[0], bits[1]};
 }
 
+// Every three bytes side by side, blanks aside: read only for the foods
+// that pass the first signature, it turns away most of those that hold the
+// letters and pairs of a long word but not the word.
+NameIndex::Signature triplesOf(std::string_view upper)
+{
+    std::uint64_t bits[2] = {0, 0};
+    for (std::size_t i = 0; i + 2 < upper.size(); ++i) {
+        if (upper[i] == ' ' || upper[i + 1] == ' ' || upper[i + 2] == ' ')
+            continue;
+        const unsigned bit =
+            bitOf(0x1000000u | unsigned(static_cast<unsigned char>(upper[i])) << 16 |
+                  unsigned(static_cast<unsigned char>(upper[i + 1])) << 8 | static_cast<unsigned char>(upper[i + 2]));
+        bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
+    return {bits[0], bits[1]};
+}
+
+bool covers(const NameIndex::Signature& s, const NameIndex::Signature& wanted)
+{
+    return ((s.low & wanted.low) == wanted.low) & ((s.high & wanted.high) == wanted.high);
+}
+
 } // namespace
 
 std::vector<std::string_view> termWords(std::string_view term)
@@ -176,6 +198,7 @@ void NameIndex::clear()
 {
     order_ = std::make_shared<Order>();
     signatures_.clear();
+    triples_.clear();
 }
 
 void NameIndex::build(const char* records, std::size_t count)
@@ -187,7 +210,7 @@ void NameIndex::build(const char* records, std::size_t count)
     // once per step, never once per comparison. Equal names go last by
     // serving and record.
     std::string upper(count * kNameWidth, '\0');
-    std::vector<Signature> byRecord(count);
+    std::vector<Signature> byRecord(count), triplesByRecord(count);
     struct Key {
         std::uint64_t high, low;
         std::uint32_t index;
@@ -205,6 +228,7 @@ void NameIndex::build(const char* records, std::size_t count)
         char* name = upper.data() + i * kNameWidth;
         upperInto(recordBytes(records, std::uint32_t(i)), kNameWidth, name);
         byRecord[i] = signatureOf({name, kNameWidth});
+        triplesByRecord[i] = triplesOf({name, kNameWidth});
         keys[i].index = std::uint32_t(i);
         take(keys[i], 0);
     }
@@ -252,9 +276,13 @@ void NameIndex::build(const char* records, std::size_t count)
     signatures_.clear();
     signatures_.shrink_to_fit();
     signatures_.reserve(count);
+    triples_.clear();
+    triples_.shrink_to_fit();
+    triples_.reserve(count);
     for (const Key& key : keys) {
         order_->push_back(key.index);
         signatures_.push_back(byRecord[key.index]);
+        triples_.push_back(triplesByRecord[key.index]);
     }
 }
 
@@ -273,6 +301,7 @@ void NameIndex::insert(const char* records, std::uint32_t index)
     const auto position = at - order.begin();
     order.insert(at, index);
     signatures_.insert(signatures_.begin() + position, signatureOf({upper, kNameWidth}));
+    triples_.insert(triples_.begin() + position, triplesOf({upper, kNameWidth}));
 }
 
 void NameIndex::remove(std::uint32_t index, bool renumber)
@@ -281,6 +310,7 @@ void NameIndex::remove(std::uint32_t index, bool renumber)
     const auto it = std::find(order.begin(), order.end(), index);
     if (it != order.end()) {
         signatures_.erase(signatures_.begin() + (it - order.begin()));
+        triples_.erase(triples_.begin() + (it - order.begin()));
         order.erase(it);
     }
     if (renumber) {
@@ -324,11 +354,13 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
         return listed;
 
     listed.isRun = false;
-    Signature wanted;
+    Signature wanted, wantedTriples;
     for (std::string_view word : words) {
-        const Signature s = signatureOf(word);
+        const Signature s = signatureOf(word), t = triplesOf(word);
         wanted.low |= s.low;
         wanted.high |= s.high;
+        wantedTriples.low |= t.low;
+        wantedTriples.high |= t.high;
     }
     // A name that starts with a word holds it; those names are one run of
     // the list order, found without reading them.
@@ -340,9 +372,11 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
     };
     std::vector<std::uint32_t> candidates;
     for (std::size_t p = lo; p < hi; ++p) {
-        const Signature& s = signatures_[p];
-        if (((s.low & wanted.low) == wanted.low) & ((s.high & wanted.high) == wanted.high))
+        if (covers(signatures_[p], wanted))
             candidates.push_back(static_cast<std::uint32_t>(p));
+    }
+    if (wantedTriples.low != 0 || wantedTriples.high != 0) {
+        std::erase_if(candidates, [&](std::uint32_t p) { return !covers(triples_[p], wantedTriples); });
     }
     // The names of the candidates lie all over the file: each is fetched a
     // few candidates ahead of its turn.
@@ -368,7 +402,8 @@ Listing NameIndex::find(const char* records, std::string_view prefix, std::strin
 
 std::size_t NameIndex::memoryBytes() const
 {
-    return order_->capacity() * sizeof(std::uint32_t) + signatures_.capacity() * sizeof(Signature);
+    return order_->capacity() * sizeof(std::uint32_t) +
+           (signatures_.capacity() + triples_.capacity()) * sizeof(Signature);
 }
 
 } // namespace store

@@ -11,7 +11,8 @@
 // pair of neighbouring letters of its name (blanks aside) and for every
 // single one; a name can hold a word only when its signature has every bit
 // of the word's, so a search reads the small signatures and compares only
-// the few names that pass them.
+// the few names that pass them. A second signature, of the runs of three
+// bytes, is read only for the foods that pass the first.
 
 #include "store/foodlist.h"
 
@@ -65,6 +66,7 @@ private:
 
     std::shared_ptr<Order> order_ = std::make_shared<Order>(); // record indexes (from 0) in list order
     std::vector<Signature> signatures_;                        // the signature of each, in list order
+    std::vector<Signature> triples_;                           // and the bits of its runs of three bytes
 };
 
 } // namespace store
