@@ -8,6 +8,9 @@
 
 #include <QAbstractListModel>
 
+// The rows a food list lays out at once after a rebuild: more than a screen.
+inline constexpr int kFoodListBatch = 1000;
+
 class FoodListModel final : public QAbstractListModel {
     Q_OBJECT
 public:

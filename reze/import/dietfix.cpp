@@ -72,6 +72,10 @@ void dietfix::buildControls()
     List1->setModel(model_);
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A million foods take the view tens of milliseconds to lay out: it lays
+    // out the first rows at once and the rest while it is idle.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(kFoodListBatch);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setFont(namedFont("Courier New", 9, true));
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -225,6 +225,8 @@ void Reze::makelist()
     // keeps it highlighted where it is still listed, and where the list no
     // longer shows it, no food is current, as before any was chosen.
     const int row = foodModel_->row(dm_.curfood);
+    // The view scrolls only to a row it has laid out.
+    List1->setLayoutMode(row >= kFoodListBatch ? QListView::SinglePass : QListView::Batched);
     if (row >= 0) {
         selectFood(row);
         return;

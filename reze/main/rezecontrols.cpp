@@ -156,6 +156,10 @@ void Reze::buildControls()
     List1->setModel(foodModel_);
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A million foods take the view tens of milliseconds to lay out: it lays
+    // out the first rows at once and the rest while it is idle.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(kFoodListBatch);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setFont(namedFont("Courier New", 9));
     // Entries end in the padding of the serving field; the last few blanks
