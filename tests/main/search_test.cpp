@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class SearchTest : public RezeTest {
@@ -247,6 +250,29 @@ TEST_F(RezeTest, TheFoodListModelKeepsTheModelRules)
     click("gocmd");
     click("clearcmd");
     EXPECT_EQ(foodEntries().size(), 2);
+}
+
+// A list far longer than the rows the view lays out at once: a search that
+// keeps the current food listed scrolls to it, wherever it lies.
+TEST_F(RezeTest, ASearchKeepsTheCurrentFoodInViewAnywhereInALongList)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("Food " + std::to_string(10000 + i));
+    std::vector<Food> foods;
+    for (const std::string& name : names)
+        foods.push_back({name.c_str(), "1", "2", "3", "4", "1 oz"});
+    writeFoods(foods);
+    start();
+    auto* list = control<QListView>("List1");
+    for (int row : {20, 2500}) {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        control<QLineEdit>("searchtxt")->setText(QStringLiteral("f"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->currentIndex().row(), row);
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex()))) << row;
+        control<QLineEdit>("searchtxt")->clear();
+    }
 }
 
 } // namespace
