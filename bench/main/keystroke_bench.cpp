@@ -2,6 +2,9 @@
 // food list painted again, with 100,000 and 1,000,000 foods in reze.dat.
 // Offscreen.
 //
+// BackspaceWholeLayout: the same keystroke up to the list laid out to its
+// last row, which the view does while idle after showing the first rows.
+//
 // Beside it, the same keystroke against the usual Qt way of filtering a long
 // list (a QSortFilterProxyModel over every entry), as a peer.
 //
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -162,6 +166,28 @@ void BM_KeystrokeOneWay(benchmark::State& state, bool narrowing)
 }
 BENCHMARK_CAPTURE(BM_KeystrokeOneWay, c, true)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeOneWay, backspace, false)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Backspace to all the foods, up to the list laid out to its last row (the
+// view lays out the rows past the first batch while idle; their layout is
+// done when the scroll bar reaches the whole list).
+void BM_BackspaceWholeLayout(benchmark::State& state)
+{
+    Fixture& f = fixture(int(state.range(0)));
+    f.box->clear();
+    QScrollBar* bar = f.list->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        typeAndPaint(f.box, f.list, Qt::Key_C);
+        while (bar->maximum() >= f.foodCount / 2)
+            QCoreApplication::processEvents(); // the narrowed list laid out
+        state.ResumeTiming();
+        typeAndPaint(f.box, f.list, Qt::Key_Backspace);
+        while (bar->maximum() < f.foodCount / 2)
+            QCoreApplication::processEvents();
+    }
+    f.box->clear();
+}
+BENCHMARK(BM_BackspaceWholeLayout)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The fourth letter of "chic": from a few thousand foods to a few hundred.
 void BM_IncrementalKeystrokeNarrow(benchmark::State& state)
