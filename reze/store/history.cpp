@@ -8,16 +8,27 @@
 
 #include <QLocale>
 
+#include <string>
+
 namespace store {
 namespace {
 
 const QString kSeparator(58, QLatin1Char('-'));
 
-QString sumsText(const MealTotals& sums)
+// The four sums as the report's columns, made as bytes: a year's report
+// makes thousands of them.
+std::string sumsText(const MealTotals& sums)
 {
-    const QString gap(3, QLatin1Char(' '));
-    return formatNumber(sums.fat, "000.0") + gap + formatNumber(sums.carb, "000.0") + gap +
-           formatNumber(sums.prot, "000.0") + gap + formatNumber(sums.cal, "####.0");
+    std::string text;
+    text.reserve(40);
+    appendFormattedNumber(text, sums.fat, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.carb, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.prot, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.cal, "####.0");
+    return text;
 }
 
 void add(MealTotals& to, const MealTotals& sums)
@@ -83,12 +94,19 @@ QString historyDateLine(const QDate& date) { return QLocale::c().toString(date, 
 
 QString historySlotLine(const QString& slotField, const MealTotals& sums)
 {
-    return QString(3, QLatin1Char(' ')) + slotField + QString(15, QLatin1Char(' ')) + sumsText(sums);
+    const std::string numbers = sumsText(sums);
+    QString line;
+    line.reserve(3 + slotField.size() + 15 + qsizetype(numbers.size()));
+    line += QLatin1String("   ");
+    line += slotField;
+    line += QLatin1String("               ");
+    line += QLatin1String(numbers.data(), qsizetype(numbers.size()));
+    return line;
 }
 
 QString historyTotalsLine(const MealTotals& totals)
 {
-    return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + sumsText(totals);
+    return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + QString::fromLatin1(sumsText(totals));
 }
 
 QString historyBoxText(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
