@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -51,21 +50,6 @@ std::string fileNameBytes(const MealId& id)
 MealFolder::MealFolder(const QString& directory, const QDate& last) : directory_(directory), last_(last)
 {
     fd_ = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    // The listing works on its own handle, so that fd_ stays for openat.
-    const int listed = ::dup(fd_);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        names_.insert(entry->d_name);
-    ::closedir(dir);
 }
 
 MealFolder::~MealFolder()
@@ -114,7 +98,7 @@ void MealFolder::readAhead(const QDate& first)
 Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer) const
 {
     meal = MealSummary();
-    if (fd_ < 0) { // no listing: the meal store's own way
+    if (fd_ < 0) { // no directory handle: the meal store's own way
         Meal full;
         const Status read = MealStore(directory_).load(id, full);
         if (!full.records.empty()) {
@@ -124,13 +108,13 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
         }
         return read;
     }
+    // A missing file fails its open at the cost of a name lookup: cheaper
+    // than listing a folder that holds every year's meals.
     const std::string name = fileNameBytes(id);
-    if (!names_.count(name))
-        return Status::done();
     const auto path = [&] { return QDir(directory_).filePath(id.mealfile()); };
     const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) // gone since the listing
+        if (errno == ENOENT) // no meal
             return Status::done();
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path(), errno));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Reading the meals of many days in date order, for the history report: the
-// data directory is listed once and opened once, only the meal files that
-// exist are opened, each with one read, and the files of some weeks ahead
-// are read at once, by two threads when the machine has two cores. What is read, what an empty file does (it is
+// data directory is opened once, each meal file is opened relative to it and
+// read with one call, and the files of some weeks ahead are read at once, by
+// two threads when the machine has two cores. What is read, what an empty file does (it is
 // deleted) and what a failure says are those of MealStore::load.
 
 #include "store/mealstore.h"
@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QString>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace store {
@@ -45,10 +44,9 @@ private:
 
     QString directory_;
     QDate last_;
-    int fd_ = -1;                           // the directory, -1 when it cannot be listed
-    std::unordered_set<std::string> names_; // its entries
-    QDate first_;                           // the first day read ahead
-    std::vector<Loaded> ahead_;             // its meals and those of the days after, by day and slot
+    int fd_ = -1;               // the directory, -1 when it cannot be opened
+    QDate first_;               // the first day read ahead
+    std::vector<Loaded> ahead_; // its meals and those of the days after, by day and slot
 };
 
 } // namespace store

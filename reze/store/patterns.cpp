@@ -36,7 +36,8 @@ void appendFormattedNumber(std::string& out, double value, std::string_view patt
     // The reports format thousands of numbers: the parts are cut from the
     // digits in place rather than copied.
     char buffer[400];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed, decimals).ptr;
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed, decimals).ptr;
     const char* dot = std::find(static_cast<const char*>(buffer), end, '.'); // "123.45" or "123"
     std::string_view intPart(buffer, std::size_t(dot - buffer));
     std::string_view fracPart = dot == end ? std::string_view() : std::string_view(dot + 1, std::size_t(end - dot - 1));
@@ -47,7 +48,9 @@ void appendFormattedNumber(std::string& out, double value, std::string_view patt
     while (fracPart.size() > requiredDecimals && fracPart.back() == '0')
         fracPart.remove_suffix(1);
 
-    const auto allZeros = [](std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; };
+    const auto allZeros = [](std::string_view digits) {
+        return digits.find_first_not_of('0') == std::string_view::npos;
+    };
     if (x < 0 && !(allZeros(intPart) && allZeros(fracPart)))
         out += '-';
     out.append(padding, '0');
