@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <string>
+#include <thread>
 
 namespace store {
 namespace {
@@ -48,12 +49,10 @@ QString csvField(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-} // namespace
-
-History buildHistory(const QString& directory, const QDate& from, const QDate& to)
+// The days from `from` to `to` into `history`, all but the totals.
+void addDays(const QString& directory, const QDate& from, const QDate& to, History& history)
 {
-    History history;
-    MealFolder meals(directory, to);
+    MealFolder meals(directory);
     const qint64 days = from.daysTo(to) + 1;
     for (qint64 i = 0; i < days; ++i) {
         const QDate d = from.addDays(i);
@@ -78,11 +77,39 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
             field.replace(QChar(0), QLatin1Char(' '));
             history.lines << historySlotLine(field, meal.totals);
             history.meals.push_back({d, slot, field, meal.totals});
-            add(history.totals, meal.totals);
         }
         if (dateWritten)
             history.lines << QString();
     }
+}
+
+} // namespace
+
+History buildHistory(const QString& directory, const QDate& from, const QDate& to)
+{
+    History history;
+    // Opening a meal file costs the system more than all the report does
+    // with it: a range of some weeks is read in two halves at once when the
+    // machine has two cores.
+    static const bool twoCores = std::thread::hardware_concurrency() > 1; // read from the system at each call
+    const qint64 days = from.daysTo(to) + 1;
+    if (twoCores && days * kSlotCount >= 256) {
+        const QDate middle = from.addDays(days / 2);
+        History later;
+        {
+            const std::jthread second([&] { addDays(directory, middle, to, later); });
+            addDays(directory, from, middle.addDays(-1), history);
+        }
+        history.lines += later.lines;
+        history.meals.insert(history.meals.end(), later.meals.begin(), later.meals.end());
+        history.unread.insert(history.unread.end(), later.unread.begin(), later.unread.end());
+    } else {
+        addDays(directory, from, to, history);
+    }
+    // Summed in date order whichever thread read the day, so the totals keep
+    // their last digit.
+    for (const HistorySlot& meal : history.meals)
+        add(history.totals, meal.sums);
     history.lines << kSeparator << historyTotalsLine(history.totals) << QString();
     history.lines << QStringLiteral("  Calories from fat: ") + formatNumber(history.totals.fatCalories(), "####");
     if (const auto share = history.totals.fatShare())

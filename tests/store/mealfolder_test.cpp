@@ -1,6 +1,6 @@
 // The history report's reading of many meal files (MealFolder) against the
-// meal store's own reading of each meal, over a long range whose files lie
-// on both sides of every batch the folder reads ahead.
+// meal store's own reading of each meal, over a long range read in two
+// halves at once, with files on both sides of the middle day.
 #include "store/history.h"
 #include "store/mealslots.h"
 #include "store/mealstore.h"
@@ -21,11 +21,11 @@ TEST(HistoryOfManyDays, ListsWhatTheMealStoreReads)
 {
     QTemporaryDir dir;
     const QDate from(2026, 1, 1);
-    const QDate to(2026, 12, 31);
+    const QDate to(2027, 12, 31);
     const QByteArray one = mealRecord("Breakfast ", "3.5", "20", "4", "120", " 2 ");
     const QByteArray two = one + mealRecord("Dinner    ", "12.2", "30", "25.5", "350", ".5 ");
     int n = 0;
-    for (int day : {0, 1, 62, 63, 64, 65, 127, 128, 200, 363, 364}) {
+    for (int day : {0, 1, 62, 63, 64, 65, 127, 128, 200, 363, 364, 365, 366, 367, 729}) {
         const int slot = n % store::kSlotCount;
         storetest::writeBytes(QDir(dir.path()).filePath(store::mealFileName(from.addDays(day), slot)),
                               ++n % 2 ? one : two + "partial");
@@ -68,7 +68,7 @@ TEST(HistoryOfManyDays, ListsWhatTheMealStoreReads)
     ASSERT_GE(history.lines.size(), expected.size());
     EXPECT_EQ(history.lines.mid(0, expected.size()), expected);
     EXPECT_EQ(history.lines.at(expected.size() + 1), store::historyTotalsLine(totals));
-    EXPECT_EQ(history.meals.size(), 11u);
+    EXPECT_EQ(history.meals.size(), 15u);
     EXPECT_FALSE(QFileInfo::exists(empty)); // an empty meal file goes, as when a meal is loaded
 }
 
