@@ -6,8 +6,8 @@
 #include "store/numtext.h"
 #include "store/patterns.h"
 
-#include <QLocale>
-
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -117,17 +117,28 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
     return history;
 }
 
-QString historyDateLine(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("ddd MMM dd")); }
+QString historyDateLine(const QDate& date)
+{
+    // The C locale's short names, without its date formatter: one line a day.
+    static constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.isValid())
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %s %02d", kDays[date.dayOfWeek() - 1], kMonths[date.month() - 1], date.day());
+    return QString::fromLatin1(text);
+}
 
 QString historySlotLine(const QString& slotField, const MealTotals& sums)
 {
+    // Written in place: a year's report has thousands of these lines.
     const std::string numbers = sumsText(sums);
-    QString line;
-    line.reserve(3 + slotField.size() + 15 + qsizetype(numbers.size()));
-    line += QLatin1String("   ");
-    line += slotField;
-    line += QLatin1String("               ");
-    line += QLatin1String(numbers.data(), qsizetype(numbers.size()));
+    QString line(3 + slotField.size() + 15 + qsizetype(numbers.size()), Qt::Uninitialized);
+    QChar* at = std::fill_n(line.data(), 3, QLatin1Char(' '));
+    at = std::copy(slotField.cbegin(), slotField.cend(), at);
+    at = std::fill_n(at, 15, QLatin1Char(' '));
+    std::transform(numbers.cbegin(), numbers.cend(), at, [](char c) { return QLatin1Char(c); });
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,7 +41,13 @@ std::string fileNameBytes(const MealId& id)
             at[d] = char('0' + value % 10);
         at += width;
     }
-    return std::string(digits, 8) + slotName(id.slot).toStdString();
+    static const std::array<std::string, kSlotCount> slotNames = [] {
+        std::array<std::string, kSlotCount> names;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            names[std::size_t(slot)] = slotName(slot).toStdString();
+        return names;
+    }();
+    return std::string(digits, 8) + slotNames[std::size_t(id.slot)];
 }
 
 } // namespace
