@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -213,5 +217,30 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"####", -2.5, "-2"},
         // Not ties: 1.005 and 0.35 lie just below their halves, 0.45 just above.
         TieCase{"####.##", 1.005, "1."}, TieCase{"####.0", 0.35, ".3"}, TieCase{"####.0", 0.45, ".5"}));
+
+// The digits come from integer arithmetic for the values reports show and
+// from to_chars for the rest: both must give to_chars' digits, at the limits
+// between the two ways too.
+TEST(Pattern, DigitsAreThoseOfToChars)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0,      0.5,    1,    0x1p-10, 0x1p-11,        0x1p52 - 0.5,      0x1p52,
+                                  0x1p53, 999.95, 1e15, 0.05,    1.0 / 1024 / 3, 4503599627370495.5};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::uniform_real_distribution<double>(0, 2000)(random));
+        // Exact binary ties at every place.
+        values.push_back(std::ldexp(double(random() % 4000000), -int(random() % 14)));
+        values.push_back(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random), int(random() % 130) - 60));
+    }
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            char digits[400];
+            char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+            const std::string pattern = decimals == 0 ? "0" : "0." + std::string(std::size_t(decimals), '0');
+            ASSERT_EQ(store::formatNumber(value, pattern).toStdString(), std::string(digits, end))
+                << std::hexfloat << value << " in " << pattern;
+        }
+    }
+}
 
 } // namespace
