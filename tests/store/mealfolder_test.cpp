@@ -72,4 +72,22 @@ TEST(HistoryOfManyDays, ListsWhatTheMealStoreReads)
     EXPECT_FALSE(QFileInfo::exists(empty)); // an empty meal file goes, as when a meal is loaded
 }
 
+// Meals read on both sides of the middle are named in date order, each once.
+TEST(HistoryOfManyDays, NamesUnreadMealsInDateOrder)
+{
+    QTemporaryDir dir;
+    const QDate from(2026, 1, 1);
+    const QStringList unreadable = {store::mealFileName(from.addDays(3), 1), store::mealFileName(from.addDays(181), 5),
+                                    store::mealFileName(from.addDays(182), 0),
+                                    store::mealFileName(from.addDays(364), 2)};
+    for (const QString& name : unreadable)
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name)); // read fails even for root
+
+    const store::History history = store::buildHistory(dir.path(), from, from.addDays(364));
+    QStringList named;
+    for (const store::UnreadMeal& meal : history.unread)
+        named << meal.mealfile;
+    EXPECT_EQ(named, unreadable);
+}
+
 } // namespace

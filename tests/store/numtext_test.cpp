@@ -24,20 +24,24 @@ TEST_P(Numval, ReadsTheLeadingNumber)
     EXPECT_EQ(store::numval(std::string_view(GetParam().text)), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Numval,
-                         testing::Values(NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5},
-                                         NumvalCase{"1 2", 12}, NumvalCase{"3g", 3}, NumvalCase{"abc", 0},
-                                         NumvalCase{"", 0}, NumvalCase{"     ", 0}, NumvalCase{"-3", -3},
-                                         NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
-                                         NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5},
-                                         NumvalCase{"5E+", 5}, NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31},
-                                         NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0}, NumvalCase{"-", 0},
-                                         NumvalCase{".", 0}, NumvalCase{"1E999", 0},
-                                         NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1},
-                                         NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3},
-                                         // Digits beyond the radix end the number.
-                                         NumvalCase{"&O18", 1}, NumvalCase{"&O8", 0}, NumvalCase{"&o777", 511},
-                                         NumvalCase{"&HFG", 15}, NumvalCase{"&O19", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Numval,
+    testing::Values(NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5}, NumvalCase{"1 2", 12},
+                    NumvalCase{"3g", 3}, NumvalCase{"abc", 0}, NumvalCase{"", 0}, NumvalCase{"     ", 0},
+                    NumvalCase{"-3", -3}, NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
+                    NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5}, NumvalCase{"5E+", 5},
+                    NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31}, NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0},
+                    NumvalCase{"-", 0}, NumvalCase{".", 0}, NumvalCase{"1E999", 0},
+                    NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1}, NumvalCase{" 10", 10},
+                    NumvalCase{" 33.3", 33.3},
+                    // Digits beyond the radix end the number.
+                    NumvalCase{"&O18", 1}, NumvalCase{"&O8", 0}, NumvalCase{"&o777", 511}, NumvalCase{"&HFG", 15},
+                    NumvalCase{"&O19", 1},
+                    // Plain fields up to 15 digits are read by a shorter way: these
+                    // lie on both sides of its limit and must round alike.
+                    NumvalCase{"123456789012345", 123456789012345.0}, NumvalCase{".123456789012345", 0.123456789012345},
+                    NumvalCase{"9007199254740993", 9007199254740992.0}, NumvalCase{"0.3000000000000000444", 0.1 + 0.2},
+                    NumvalCase{"0.1", 0.1}));
 
 struct NumstrCase {
     double value;
