@@ -6,18 +6,30 @@
 #include "store/numtext.h"
 #include "store/patterns.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
 
 namespace store {
 namespace {
 
 const QString kSeparator(58, QLatin1Char('-'));
 
-QString sumsText(const MealTotals& sums)
+// The four sums as the report's columns, made as bytes: a year's report
+// makes thousands of them.
+std::string sumsText(const MealTotals& sums)
 {
-    const QString gap(3, QLatin1Char(' '));
-    return formatNumber(sums.fat, "000.0") + gap + formatNumber(sums.carb, "000.0") + gap +
-           formatNumber(sums.prot, "000.0") + gap + formatNumber(sums.cal, "####.0");
+    std::string text;
+    text.reserve(40);
+    appendFormattedNumber(text, sums.fat, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.carb, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.prot, "000.0");
+    text += "   ";
+    appendFormattedNumber(text, sums.cal, "####.0");
+    return text;
 }
 
 void add(MealTotals& to, const MealTotals& sums)
@@ -37,12 +49,10 @@ QString csvField(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-} // namespace
-
-History buildHistory(const QString& directory, const QDate& from, const QDate& to)
+// The days from `from` to `to` into `history`, all but the totals.
+void addDays(const QString& directory, const QDate& from, const QDate& to, History& history)
 {
-    History history;
-    MealFolder meals(directory, to);
+    MealFolder meals(directory);
     const qint64 days = from.daysTo(to) + 1;
     for (qint64 i = 0; i < days; ++i) {
         const QDate d = from.addDays(i);
@@ -67,11 +77,39 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
             field.replace(QChar(0), QLatin1Char(' '));
             history.lines << historySlotLine(field, meal.totals);
             history.meals.push_back({d, slot, field, meal.totals});
-            add(history.totals, meal.totals);
         }
         if (dateWritten)
             history.lines << QString();
     }
+}
+
+} // namespace
+
+History buildHistory(const QString& directory, const QDate& from, const QDate& to)
+{
+    History history;
+    // Opening a meal file costs the system more than all the report does
+    // with it: a range of some weeks is read in two halves at once when the
+    // machine has two cores.
+    static const bool twoCores = std::thread::hardware_concurrency() > 1; // read from the system at each call
+    const qint64 days = from.daysTo(to) + 1;
+    if (twoCores && days * kSlotCount >= 256) {
+        const QDate middle = from.addDays(days / 2);
+        History later;
+        {
+            const std::jthread second([&] { addDays(directory, middle, to, later); });
+            addDays(directory, from, middle.addDays(-1), history);
+        }
+        history.lines += later.lines;
+        history.meals.insert(history.meals.end(), later.meals.begin(), later.meals.end());
+        history.unread.insert(history.unread.end(), later.unread.begin(), later.unread.end());
+    } else {
+        addDays(directory, from, to, history);
+    }
+    // Summed in date order whichever thread read the day, so the totals keep
+    // their last digit.
+    for (const HistorySlot& meal : history.meals)
+        add(history.totals, meal.sums);
     history.lines << kSeparator << historyTotalsLine(history.totals) << QString();
     history.lines << QStringLiteral("  Calories from fat: ") + formatNumber(history.totals.fatCalories(), "####");
     if (const auto share = history.totals.fatShare())
@@ -79,16 +117,34 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
     return history;
 }
 
-QString historyDateLine(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("ddd MMM dd")); }
+QString historyDateLine(const QDate& date)
+{
+    // The C locale's short names, without its date formatter: one line a day.
+    static constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.isValid())
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %s %02d", kDays[date.dayOfWeek() - 1], kMonths[date.month() - 1], date.day());
+    return QString::fromLatin1(text);
+}
 
 QString historySlotLine(const QString& slotField, const MealTotals& sums)
 {
-    return QString(3, QLatin1Char(' ')) + slotField + QString(15, QLatin1Char(' ')) + sumsText(sums);
+    // Written in place: a year's report has thousands of these lines.
+    const std::string numbers = sumsText(sums);
+    QString line(3 + slotField.size() + 15 + qsizetype(numbers.size()), Qt::Uninitialized);
+    QChar* at = std::fill_n(line.data(), 3, QLatin1Char(' '));
+    at = std::copy(slotField.cbegin(), slotField.cend(), at);
+    at = std::fill_n(at, 15, QLatin1Char(' '));
+    std::transform(numbers.cbegin(), numbers.cend(), at, [](char c) { return QLatin1Char(c); });
+    return line;
 }
 
 QString historyTotalsLine(const MealTotals& totals)
 {
-    return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + sumsText(totals);
+    return QStringLiteral("   TOTALS:") + QString(18, QLatin1Char(' ')) + QString::fromLatin1(sumsText(totals));
 }
 
 QString historyBoxText(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }

@@ -8,13 +8,11 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace store {
@@ -43,29 +41,20 @@ std::string fileNameBytes(const MealId& id)
             at[d] = char('0' + value % 10);
         at += width;
     }
-    return std::string(digits, 8) + slotName(id.slot).toStdString();
+    static const std::array<std::string, kSlotCount> slotNames = [] {
+        std::array<std::string, kSlotCount> names;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            names[std::size_t(slot)] = slotName(slot).toStdString();
+        return names;
+    }();
+    return std::string(digits, 8) + slotNames[std::size_t(id.slot)];
 }
 
 } // namespace
 
-MealFolder::MealFolder(const QString& directory, const QDate& last) : directory_(directory), last_(last)
+MealFolder::MealFolder(const QString& directory) : directory_(directory)
 {
     fd_ = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    // The listing works on its own handle, so that fd_ stays for openat.
-    const int listed = ::dup(fd_);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        names_.insert(entry->d_name);
-    ::closedir(dir);
 }
 
 MealFolder::~MealFolder()
@@ -76,45 +65,8 @@ MealFolder::~MealFolder()
 
 Status MealFolder::load(const MealId& id, MealSummary& meal)
 {
-    const qint64 day = first_.isValid() ? first_.daysTo(id.date) : -1;
-    if (day < 0 || day * kSlotCount + id.slot >= qint64(ahead_.size()))
-        readAhead(id.date);
-    Loaded& loaded = ahead_[std::size_t(first_.daysTo(id.date) * kSlotCount + id.slot)];
-    meal = std::move(loaded.meal);
-    return loaded.status;
-}
-
-void MealFolder::readAhead(const QDate& first)
-{
-    // Some weeks at a time, however long the range.
-    constexpr qint64 kDays = 64;
-    const qint64 days = std::clamp<qint64>(first.daysTo(last_) + 1, 1, kDays);
-    first_ = first;
-    ahead_.assign(std::size_t(days * kSlotCount), Loaded());
-    const auto readRange = [&](std::size_t from, std::size_t to) {
-        std::string buffer;
-        for (std::size_t i = from; i < to; ++i) {
-            const MealId id{first.addDays(qint64(i) / kSlotCount), int(i % kSlotCount)};
-            ahead_[i].status = read(id, ahead_[i].meal, buffer);
-        }
-    };
-    // Opening a file costs the system more than reading it: a second thread
-    // pays for a long range only.
-    const std::size_t count = ahead_.size();
-    const bool shared = fd_ >= 0 && count >= 256 && std::thread::hardware_concurrency() > 1;
-    const std::size_t half = shared ? count / 2 : count;
-    std::thread second;
-    if (shared)
-        second = std::thread(readRange, half, count);
-    readRange(0, half);
-    if (second.joinable())
-        second.join();
-}
-
-Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer) const
-{
     meal = MealSummary();
-    if (fd_ < 0) { // no listing: the meal store's own way
+    if (fd_ < 0) { // no directory handle: the meal store's own way
         Meal full;
         const Status read = MealStore(directory_).load(id, full);
         if (!full.records.empty()) {
@@ -124,22 +76,22 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
         }
         return read;
     }
+    // A missing file fails its open at the cost of a name lookup: cheaper
+    // than listing a folder that holds every year's meals.
     const std::string name = fileNameBytes(id);
-    if (!names_.count(name))
-        return Status::done();
     const auto path = [&] { return QDir(directory_).filePath(id.mealfile()); };
     const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) // gone since the listing
+        if (errno == ENOENT) // no meal
             return Status::done();
         return Status::refused(systemErrorText(QStringLiteral("Cannot open"), path(), errno));
     }
     // One read takes the whole file unless it fills the buffer; then it grows.
-    if (buffer.size() < 64 * kMealRecordSize)
-        buffer.resize(64 * kMealRecordSize);
+    if (buffer_.size() < 64 * kMealRecordSize)
+        buffer_.resize(64 * kMealRecordSize);
     std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer.data() + size, buffer.size() - size, static_cast<off_t>(size));
+        const ssize_t n = ::pread(fd, buffer_.data() + size, buffer_.size() - size, static_cast<off_t>(size));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -151,9 +103,9 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
             break;
         size += std::size_t(n);
         // A regular file reads short only at its end: no second call to find it.
-        if (size < buffer.size())
+        if (size < buffer_.size())
             break;
-        buffer.resize(buffer.size() * 2);
+        buffer_.resize(buffer_.size() * 2);
     }
     ::close(fd);
     if (size == 0) {
@@ -165,7 +117,7 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
     const std::size_t count = size / kMealRecordSize;
     meal.empty = count == 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const char* record = buffer.data() + i * kMealRecordSize;
+        const char* record = buffer_.data() + i * kMealRecordSize;
         const double servings = numval(std::string_view(record + kServingsOffset, kServingsWidth));
         meal.totals.fat += numval(std::string_view(record + kFatOffset, kNutrientWidth)) * servings;
         meal.totals.carb += numval(std::string_view(record + kCarbOffset, kNutrientWidth)) * servings;
@@ -173,7 +125,7 @@ Status MealFolder::read(const MealId& id, MealSummary& meal, std::string& buffer
         meal.totals.cal += numval(std::string_view(record + kCalOffset, kNutrientWidth)) * servings;
     }
     if (count > 0)
-        meal.lastSlotField.assign(buffer.data() + (count - 1) * kMealRecordSize + kSlotOffset, kSlotWidth);
+        meal.lastSlotField.assign(buffer_.data() + (count - 1) * kMealRecordSize + kSlotOffset, kSlotWidth);
     return Status::done();
 }
 

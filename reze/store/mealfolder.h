@@ -1,17 +1,14 @@
 #pragma once
-// Reading the meals of many days in date order, for the history report: the
-// data directory is listed once and opened once, only the meal files that
-// exist are opened, each with one read, and the files of some weeks ahead
-// are read at once, by two threads when the machine has two cores. What is read, what an empty file does (it is
-// deleted) and what a failure says are those of MealStore::load.
+// Reading the meals of many days for the history report: the data directory
+// is opened once, each meal file is opened relative to it and read with one
+// call into a buffer kept for the next. What is read, what an empty file does
+// (it is deleted) and what a failure says are those of MealStore::load. One
+// folder per thread: several may read one directory at once.
 
 #include "store/mealstore.h"
 
-#include <QDate>
 #include <QString>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 namespace store {
 
@@ -25,30 +22,17 @@ struct MealSummary {
 
 class MealFolder {
 public:
-    // The meals of `directory` up to `last`, the last day that will be asked for.
-    MealFolder(const QString& directory, const QDate& last);
+    explicit MealFolder(const QString& directory);
     ~MealFolder();
     MealFolder(const MealFolder&) = delete;
     MealFolder& operator=(const MealFolder&) = delete;
 
-    // The meal `id`: read with the meals of the weeks that follow it, or
-    // read already with those before it.
     Status load(const MealId& id, MealSummary& meal);
 
 private:
-    struct Loaded {
-        Status status = Status::done();
-        MealSummary meal;
-    };
-    void readAhead(const QDate& first);
-    Status read(const MealId& id, MealSummary& meal, std::string& buffer) const;
-
     QString directory_;
-    QDate last_;
-    int fd_ = -1;                           // the directory, -1 when it cannot be listed
-    std::unordered_set<std::string> names_; // its entries
-    QDate first_;                           // the first day read ahead
-    std::vector<Loaded> ahead_;             // its meals and those of the days after, by day and slot
+    int fd_ = -1;        // the directory, -1 when it cannot be opened
+    std::string buffer_; // the last file read
 };
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace store {
@@ -44,10 +45,41 @@ double radixValue(std::string_view digits, int radix)
     return std::isfinite(value) ? value : 0;
 }
 
+// The plain fields the files hold ("3.5  ", " 2 ", ".5   "): blanks, at most
+// 15 digits and at most one point. Such a value and its power of ten are both
+// exact doubles, so one division rounds as from_chars does. Nothing for any
+// other text.
+std::optional<double> plainFieldValue(std::string_view text)
+{
+    static constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point, -1 before it
+    for (char c : text) {
+        if (isDigit(c)) {
+            if (++digits > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (!isBlank(c)) {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return double(mantissa) / kPowersOfTen[std::max(decimals, 0)];
+}
+
 } // namespace
 
 double numval(std::string_view text)
 {
+    if (const std::optional<double> plain = plainFieldValue(text))
+        return *plain;
     const std::string s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == '&') {
         if (s[1] == 'H' || s[1] == 'h')

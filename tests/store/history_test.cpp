@@ -147,6 +147,14 @@ TEST(History, DateLinesAreEnglishWhateverTheDesktopLanguage)
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(History, DateLinesAreTheCLocaleShortDayMonthAndDay)
+{
+    // Every day of a leap year and the year before, against Qt's own formatter.
+    for (QDate d(2023, 1, 1); d <= QDate(2024, 12, 31); d = d.addDays(1))
+        ASSERT_EQ(store::historyDateLine(d), QLocale::c().toString(d, QStringLiteral("ddd MMM dd"))) << d.toString().toStdString();
+    EXPECT_EQ(store::historyDateLine({}), QString());
+}
+
 TEST(History, DateBoxesHoldMonthDayAndFourDigitYear)
 {
     EXPECT_EQ(store::historyBoxText({2027, 1, 1}), "01/01/2027");

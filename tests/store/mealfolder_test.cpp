@@ -1,6 +1,6 @@
 // The history report's reading of many meal files (MealFolder) against the
-// meal store's own reading of each meal, over a long range whose files lie
-// on both sides of every batch the folder reads ahead.
+// meal store's own reading of each meal, over a long range read in two
+// halves at once, with files on both sides of the middle day.
 #include "store/history.h"
 #include "store/mealslots.h"
 #include "store/mealstore.h"
@@ -21,11 +21,11 @@ TEST(HistoryOfManyDays, ListsWhatTheMealStoreReads)
 {
     QTemporaryDir dir;
     const QDate from(2026, 1, 1);
-    const QDate to(2026, 12, 31);
+    const QDate to(2027, 12, 31);
     const QByteArray one = mealRecord("Breakfast ", "3.5", "20", "4", "120", " 2 ");
     const QByteArray two = one + mealRecord("Dinner    ", "12.2", "30", "25.5", "350", ".5 ");
     int n = 0;
-    for (int day : {0, 1, 62, 63, 64, 65, 127, 128, 200, 363, 364}) {
+    for (int day : {0, 1, 62, 63, 64, 65, 127, 128, 200, 363, 364, 365, 366, 367, 729}) {
         const int slot = n % store::kSlotCount;
         storetest::writeBytes(QDir(dir.path()).filePath(store::mealFileName(from.addDays(day), slot)),
                               ++n % 2 ? one : two + "partial");
@@ -68,8 +68,26 @@ TEST(HistoryOfManyDays, ListsWhatTheMealStoreReads)
     ASSERT_GE(history.lines.size(), expected.size());
     EXPECT_EQ(history.lines.mid(0, expected.size()), expected);
     EXPECT_EQ(history.lines.at(expected.size() + 1), store::historyTotalsLine(totals));
-    EXPECT_EQ(history.meals.size(), 11u);
+    EXPECT_EQ(history.meals.size(), 15u);
     EXPECT_FALSE(QFileInfo::exists(empty)); // an empty meal file goes, as when a meal is loaded
+}
+
+// Meals read on both sides of the middle are named in date order, each once.
+TEST(HistoryOfManyDays, NamesUnreadMealsInDateOrder)
+{
+    QTemporaryDir dir;
+    const QDate from(2026, 1, 1);
+    const QStringList unreadable = {store::mealFileName(from.addDays(3), 1), store::mealFileName(from.addDays(181), 5),
+                                    store::mealFileName(from.addDays(182), 0),
+                                    store::mealFileName(from.addDays(364), 2)};
+    for (const QString& name : unreadable)
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name)); // read fails even for root
+
+    const store::History history = store::buildHistory(dir.path(), from, from.addDays(364));
+    QStringList named;
+    for (const store::UnreadMeal& meal : history.unread)
+        named << meal.mealfile;
+    EXPECT_EQ(named, unreadable);
 }
 
 } // namespace

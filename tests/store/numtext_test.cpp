@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,20 +24,24 @@ TEST_P(Numval, ReadsTheLeadingNumber)
     EXPECT_EQ(store::numval(std::string_view(GetParam().text)), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Numval,
-                         testing::Values(NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5},
-                                         NumvalCase{"1 2", 12}, NumvalCase{"3g", 3}, NumvalCase{"abc", 0},
-                                         NumvalCase{"", 0}, NumvalCase{"     ", 0}, NumvalCase{"-3", -3},
-                                         NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
-                                         NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5},
-                                         NumvalCase{"5E+", 5}, NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31},
-                                         NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0}, NumvalCase{"-", 0},
-                                         NumvalCase{".", 0}, NumvalCase{"1E999", 0},
-                                         NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1},
-                                         NumvalCase{" 10", 10}, NumvalCase{" 33.3", 33.3},
-                                         // Digits beyond the radix end the number.
-                                         NumvalCase{"&O18", 1}, NumvalCase{"&O8", 0}, NumvalCase{"&o777", 511},
-                                         NumvalCase{"&HFG", 15}, NumvalCase{"&O19", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Numval,
+    testing::Values(NumvalCase{"12.5 ", 12.5}, NumvalCase{" 2 ", 2}, NumvalCase{" .5", 0.5}, NumvalCase{"1 2", 12},
+                    NumvalCase{"3g", 3}, NumvalCase{"abc", 0}, NumvalCase{"", 0}, NumvalCase{"     ", 0},
+                    NumvalCase{"-3", -3}, NumvalCase{"+4.", 4}, NumvalCase{"1.2.3", 1.2}, NumvalCase{"1E3", 1000},
+                    NumvalCase{"2D2", 200}, NumvalCase{"1e-2x", 0.01}, NumvalCase{"5E", 5}, NumvalCase{"5E+", 5},
+                    NumvalCase{"\t1\n5", 15}, NumvalCase{"&H1F", 31}, NumvalCase{"&o17", 15}, NumvalCase{"&Hzz", 0},
+                    NumvalCase{"-", 0}, NumvalCase{".", 0}, NumvalCase{"1E999", 0},
+                    NumvalCase{std::string("\0\0\0", 3).c_str(), 0}, NumvalCase{" 1.", 1}, NumvalCase{" 10", 10},
+                    NumvalCase{" 33.3", 33.3},
+                    // Digits beyond the radix end the number.
+                    NumvalCase{"&O18", 1}, NumvalCase{"&O8", 0}, NumvalCase{"&o777", 511}, NumvalCase{"&HFG", 15},
+                    NumvalCase{"&O19", 1},
+                    // Plain fields up to 15 digits are read by a shorter way: these
+                    // lie on both sides of its limit and must round alike.
+                    NumvalCase{"123456789012345", 123456789012345.0}, NumvalCase{".123456789012345", 0.123456789012345},
+                    NumvalCase{"9007199254740993", 9007199254740992.0}, NumvalCase{"0.3000000000000000444", 0.1 + 0.2},
+                    NumvalCase{"0.1", 0.1}));
 
 struct NumstrCase {
     double value;
@@ -213,5 +221,30 @@ INSTANTIATE_TEST_SUITE_P(
         TieCase{"####", -2.5, "-2"},
         // Not ties: 1.005 and 0.35 lie just below their halves, 0.45 just above.
         TieCase{"####.##", 1.005, "1."}, TieCase{"####.0", 0.35, ".3"}, TieCase{"####.0", 0.45, ".5"}));
+
+// The digits come from integer arithmetic for the values reports show and
+// from to_chars for the rest: both must give to_chars' digits, at the limits
+// between the two ways too.
+TEST(Pattern, DigitsAreThoseOfToChars)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0,      0.5,    1,    0x1p-10, 0x1p-11,        0x1p52 - 0.5,      0x1p52,
+                                  0x1p53, 999.95, 1e15, 0.05,    1.0 / 1024 / 3, 4503599627370495.5};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::uniform_real_distribution<double>(0, 2000)(random));
+        // Exact binary ties at every place.
+        values.push_back(std::ldexp(double(random() % 4000000), -int(random() % 14)));
+        values.push_back(std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random), int(random() % 130) - 60));
+    }
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            char digits[400];
+            char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+            const std::string pattern = decimals == 0 ? "0" : "0." + std::string(std::size_t(decimals), '0');
+            ASSERT_EQ(store::formatNumber(value, pattern).toStdString(), std::string(digits, end))
+                << std::hexfloat << value << " in " << pattern;
+        }
+    }
+}
 
 } // namespace
