@@ -52,7 +52,7 @@ std::string fileNameBytes(const MealId& id)
 
 } // namespace
 
-MealFolder::MealFolder(const QString& directory) : directory_(directory)
+MealFolder::MealFolder(const QString& directory, EmptyFiles empty) : directory_(directory), emptyFiles_(empty)
 {
     fd_ = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
@@ -66,11 +66,24 @@ MealFolder::~MealFolder()
 Status MealFolder::load(const MealId& id, MealSummary& meal)
 {
     meal = MealSummary();
+    if (fd_ < 0 && emptyFiles_ == EmptyFiles::Keep) { // no directory handle: read by path, changing nothing
+        std::string bytes;
+        bool present = false;
+        const Status read = readWhenPresent(MealStore(directory_).mealPath(id), bytes, present);
+        meal.records = static_cast<int>(bytes.size() / kMealRecordSize);
+        meal.empty = meal.records == 0;
+        if (!meal.empty) {
+            meal.lastSlotField.assign(bytes.data() + (meal.records - 1) * kMealRecordSize + kSlotOffset, kSlotWidth);
+            meal.totals = mealTotals(bytes);
+        }
+        return read;
+    }
     if (fd_ < 0) { // no directory handle: the meal store's own way
         Meal full;
         const Status read = MealStore(directory_).load(id, full);
         if (!full.records.empty()) {
             meal.empty = false;
+            meal.records = static_cast<int>(full.records.size());
             meal.lastSlotField.assign(full.records.back().slot.data(), kSlotWidth);
             meal.totals = full.totals;
         }
@@ -108,6 +121,8 @@ Status MealFolder::load(const MealId& id, MealSummary& meal)
         buffer_.resize(buffer_.size() * 2);
     }
     ::close(fd);
+    if (size == 0 && emptyFiles_ == EmptyFiles::Keep)
+        return Status::done();
     if (size == 0) {
         // An empty meal file holds nothing and goes, as when a meal is loaded.
         if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT)
@@ -115,6 +130,7 @@ Status MealFolder::load(const MealId& id, MealSummary& meal)
         return Status::done();
     }
     const std::size_t count = size / kMealRecordSize;
+    meal.records = static_cast<int>(count);
     meal.empty = count == 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char* record = buffer_.data() + i * kMealRecordSize;

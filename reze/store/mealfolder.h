@@ -1,9 +1,10 @@
 #pragma once
-// Reading the meals of many days for the history report: the data directory
-// is opened once, each meal file is opened relative to it and read with one
-// call into a buffer kept for the next. What is read, what an empty file does
-// (it is deleted) and what a failure says are those of MealStore::load. One
-// folder per thread: several may read one directory at once.
+// Reading the meals of many days for the history report and the trends: the
+// data directory is opened once, each meal file is opened relative to it and
+// read with one call into a buffer kept for the next. What is read, what an
+// empty file does (the report deletes it, the trends leave it) and what a
+// failure says are those of MealStore::load. One folder per thread: several
+// may read one directory at once.
 
 #include "store/mealstore.h"
 
@@ -15,6 +16,7 @@ namespace store {
 // One meal as the report needs it.
 struct MealSummary {
     bool empty = true;
+    int records = 0; // whole records
     // The `slot` field of the file's last record, all 10 bytes.
     std::string lastSlotField;
     MealTotals totals;
@@ -22,7 +24,8 @@ struct MealSummary {
 
 class MealFolder {
 public:
-    explicit MealFolder(const QString& directory);
+    enum class EmptyFiles { Delete, Keep };
+    explicit MealFolder(const QString& directory, EmptyFiles empty = EmptyFiles::Delete);
     ~MealFolder();
     MealFolder(const MealFolder&) = delete;
     MealFolder& operator=(const MealFolder&) = delete;
@@ -31,6 +34,7 @@ public:
 
 private:
     QString directory_;
+    EmptyFiles emptyFiles_;
     int fd_ = -1;        // the directory, -1 when it cannot be opened
     std::string buffer_; // the last file read
 };

@@ -1,5 +1,6 @@
 #include "store/trends.h"
 
+#include "store/mealfolder.h"
 #include "store/mealslots.h"
 #include "store/numtext.h"
 #include "store/recordfile.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <thread>
 
 namespace store {
 namespace {
@@ -37,26 +39,50 @@ QString goalName(Goal goal)
 
 } // namespace
 
-Trends buildTrends(const QString& directory, const QDate& from, const QDate& to)
+namespace {
+
+// The days from `from` to `to`, read without changing any file.
+void addDays(const QString& directory, const QDate& from, const QDate& to, Trends& trends)
 {
-    Trends trends;
-    const MealStore meals(directory);
+    MealFolder meals(directory, MealFolder::EmptyFiles::Keep);
     const qint64 days = from.daysTo(to) + 1;
-    trends.days.reserve(static_cast<std::size_t>(std::max<qint64>(days, 0)));
-    std::string bytes;
     for (qint64 i = 0; i < days; ++i) {
         DayFigures day{from.addDays(i), 0, {}};
         for (int slot = 0; slot < kSlotCount; ++slot) {
             const MealId id{day.date, slot};
-            bool present = false;
-            if (const Status read = readWhenPresent(meals.mealPath(id), bytes, present); !read.ok()) {
+            MealSummary meal;
+            if (const Status read = meals.load(id, meal); !read.ok()) {
                 trends.unread.push_back({id.mealfile(), read.message()});
                 continue;
             }
-            day.entries += static_cast<int>(bytes.size() / kMealRecordSize);
-            add(day.sums, mealTotals(bytes));
+            day.entries += meal.records;
+            add(day.sums, meal.totals);
         }
         trends.days.push_back(day);
+    }
+}
+
+} // namespace
+
+Trends buildTrends(const QString& directory, const QDate& from, const QDate& to)
+{
+    Trends trends;
+    const qint64 days = from.daysTo(to) + 1;
+    trends.days.reserve(static_cast<std::size_t>(std::max<qint64>(days, 0)));
+    // As the history report: opening the meal files costs the most, so a
+    // range of some weeks is read in two halves at once on two cores.
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    if (twoCores && days * kSlotCount >= 256) {
+        const QDate middle = from.addDays(days / 2);
+        Trends later;
+        {
+            const std::jthread second([&] { addDays(directory, middle, to, later); });
+            addDays(directory, from, middle.addDays(-1), trends);
+        }
+        trends.days.insert(trends.days.end(), later.days.begin(), later.days.end());
+        trends.unread.insert(trends.unread.end(), later.unread.begin(), later.unread.end());
+    } else {
+        addDays(directory, from, to, trends);
     }
     return trends;
 }
