@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QChart>
 #include <QDir>
 #include <QFile>
@@ -204,16 +203,3 @@ BENCHMARK(Sqlite)->Name("History/sqlite")->Arg(29)->Arg(365)->Arg(kYearDays)->Un
 BENCHMARK(TrendsRead)->Name("Trends/read")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrendsChart)->Name("Trends/ours")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrendsSqlite)->Name("Trends/sqlite")->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
-
-// The chart's objects need an application; it never shows a window.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
