@@ -32,14 +32,6 @@ std::string sumsText(const MealTotals& sums)
     return text;
 }
 
-void add(MealTotals& to, const MealTotals& sums)
-{
-    to.fat += sums.fat;
-    to.carb += sums.carb;
-    to.prot += sums.prot;
-    to.cal += sums.cal;
-}
-
 QString csvField(QString text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
@@ -109,7 +101,7 @@ History buildHistory(const QString& directory, const QDate& from, const QDate& t
     // Summed in date order whichever thread read the day, so the totals keep
     // their last digit.
     for (const HistorySlot& meal : history.meals)
-        add(history.totals, meal.sums);
+        history.totals += meal.sums;
     history.lines << kSeparator << historyTotalsLine(history.totals) << QString();
     history.lines << QStringLiteral("  Calories from fat: ") + formatNumber(history.totals.fatCalories(), "####");
     if (const auto share = history.totals.fatShare())

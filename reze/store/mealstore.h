@@ -26,6 +26,14 @@ struct MealTotals {
     double prot = 0;
     double cal = 0;
 
+    MealTotals& operator+=(const MealTotals& sums)
+    {
+        fat += sums.fat;
+        carb += sums.carb;
+        prot += sums.prot;
+        cal += sums.cal;
+        return *this;
+    }
     double fatCalories() const { return fat * 9; }
     // fat calories / calories; nothing when the calorie total is 0.
     std::optional<double> fatShare() const;

@@ -15,14 +15,6 @@
 namespace store {
 namespace {
 
-void add(MealTotals& to, const MealTotals& sums)
-{
-    to.fat += sums.fat;
-    to.carb += sums.carb;
-    to.prot += sums.prot;
-    to.cal += sums.cal;
-}
-
 // One decimal with grouped thousands, for people: "1,840.5", "61.2".
 QString readable(double value) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 1); }
 
@@ -56,7 +48,7 @@ void addDays(const QString& directory, const QDate& from, const QDate& to, Trend
                 continue;
             }
             day.entries += meal.records;
-            add(day.sums, meal.totals);
+            day.sums += meal.totals;
         }
         trends.days.push_back(day);
     }
@@ -94,7 +86,7 @@ TrendsSummary summarize(const std::vector<DayFigures>& days, const Goals& goals)
         if (day.entries == 0)
             continue;
         ++summary.daysWithEntries;
-        add(summary.average, day.sums);
+        summary.average += day.sums;
         for (std::size_t g = 0; g < kGoals.size(); ++g) {
             const std::optional<double>& goal = goalValue(goals, kGoals[g]);
             if (goal && withinGoal(kGoals[g], *goal, day.sums))

@@ -1,4 +1,5 @@
 #include "csvcommands.h"
+#include "output.h"
 
 #include "store/foodcsv.h"
 #include "store/fooddatabase.h"
@@ -13,22 +14,13 @@
 namespace csvcommands {
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
+using tooloutput::kBadInput;
+using tooloutput::kFailed;
+using tooloutput::write;
 // Problem lines told on stderr before the rest are only counted.
 constexpr int kToldProblems = 20;
 
-int fail(int status, const QString& message)
-{
-    std::fprintf(stderr, "brevalon-data: %s\n", message.toLocal8Bit().constData());
-    return status;
-}
-
-void write(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-}
+using tooloutput::complain;
 
 QString foodsPath(const QDir& dir) { return dir.filePath(QString::fromLatin1(store::FoodDatabase::kFileName)); }
 
@@ -37,13 +29,13 @@ QString foodsPath(const QDir& dir) { return dir.filePath(QString::fromLatin1(sto
 int exportFoods(const QDir& dir, const QStringList& args)
 {
     if (!args.isEmpty())
-        return fail(kBadInput, QStringLiteral("usage: brevalon-data export-foods"));
+        return complain(kBadInput, QStringLiteral("usage: brevalon-data export-foods"));
     const QString path = foodsPath(dir);
     if (!QFileInfo(path).isFile())
-        return fail(kBadInput, QStringLiteral("%1 is missing or not a file").arg(path));
+        return complain(kBadInput, QStringLiteral("%1 is missing or not a file").arg(path));
     store::FoodDatabase foods;
     if (const store::Status opened = foods.open(path); !opened.ok())
-        return fail(kBadInput, opened.message());
+        return complain(kBadInput, opened.message());
     write(store::foodsCsv(foods));
     return 0;
 }
@@ -53,19 +45,20 @@ int exportFoods(const QDir& dir, const QStringList& args)
 int exportMeals(const QDir& dir, const QStringList& args)
 {
     if (args.size() != 2)
-        return fail(kBadInput, QStringLiteral("usage: brevalon-data export-meals FROM TO"));
+        return complain(kBadInput, QStringLiteral("usage: brevalon-data export-meals FROM TO"));
     std::optional<QDate> days[2];
     for (int i = 0; i < 2; ++i) {
         days[i] = store::dateFromDigits(args[i]);
         if (!days[i])
-            return fail(kBadInput, QStringLiteral("\"%1\" is not a date written MMDDYYYY that exists").arg(args[i]));
+            return complain(kBadInput,
+                            QStringLiteral("\"%1\" is not a date written MMDDYYYY that exists").arg(args[i]));
     }
     const store::MealsCsv meals = store::mealsCsv(dir.path(), *days[0], *days[1]);
     if (!meals.unread.empty()) {
         QString message = QStringLiteral("nothing was exported: these meal files could not be read:");
         for (const store::UnreadMeal& meal : meals.unread)
             message += QStringLiteral("\n  ") + meal.reason;
-        return fail(kFailed, message);
+        return complain(kFailed, message);
     }
     write(meals.text);
     return 0;
@@ -82,17 +75,17 @@ int importCsv(const QDir& dir, const QStringList& args)
         if (arg == QLatin1String("--dry-run"))
             dryRun = true;
         else if (arg.startsWith(QLatin1String("--")))
-            return fail(kBadInput, usage);
+            return complain(kBadInput, usage);
         else
             files << arg;
     }
     if (files.size() != 1 || files[0].isEmpty())
-        return fail(kBadInput, usage);
+        return complain(kBadInput, usage);
 
     const QString path = dir.filePath(files[0]);
     std::string bytes;
     if (const store::Status read = store::readWholeFile(path, bytes); !read.ok())
-        return fail(kBadInput, read.message() + QStringLiteral("; nothing was imported"));
+        return complain(kBadInput, read.message() + QStringLiteral("; nothing was imported"));
     const store::FoodCsvImport import = store::readFoodCsv(bytes);
     if (!import.ok()) {
         const int bad = import.fileProblem.isEmpty() ? import.badRows() : 1;
@@ -101,7 +94,7 @@ int importCsv(const QDir& dir, const QStringList& args)
             message += QStringLiteral("\n  ") + line;
         if (bad > kToldProblems)
             message += QStringLiteral("\n  and %1 more lines with problems").arg(bad - kToldProblems);
-        return fail(kBadInput, message);
+        return complain(kBadInput, message);
     }
 
     const int count = static_cast<int>(import.rows.size());
@@ -111,9 +104,9 @@ int importCsv(const QDir& dir, const QStringList& args)
     }
     store::FoodDatabase foods;
     if (const store::Status opened = foods.open(foodsPath(dir)); !opened.ok())
-        return fail(kBadInput, opened.message() + QStringLiteral("; nothing was imported"));
+        return complain(kBadInput, opened.message() + QStringLiteral("; nothing was imported"));
     if (const store::Status appended = foods.appendFoods(import.foods()); !appended.ok())
-        return fail(kBadInput, appended.message() + QStringLiteral("; nothing was imported"));
+        return complain(kBadInput, appended.message() + QStringLiteral("; nothing was imported"));
     write(QStringLiteral("%1 foods imported.\n").arg(count));
     return 0;
 }

@@ -1,8 +1,9 @@
 // brevalon-data: the food database and the meal files from the command line,
 // through the same store code as the program's windows.
 
-#include "csvcommands.h"
 #include "copymeal.h"
+#include "csvcommands.h"
+#include "output.h"
 #include "trendscommands.h"
 #include "website.h"
 
@@ -34,8 +35,8 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
+using tooloutput::kBadInput;
+using tooloutput::kFailed;
 
 int gArgc = 0;
 char** gArgv = nullptr;

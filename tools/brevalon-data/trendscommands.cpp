@@ -1,4 +1,5 @@
 #include "trendscommands.h"
+#include "output.h"
 
 #include "store/goals.h"
 #include "store/mealslots.h"
@@ -11,26 +12,16 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
-
-void write(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-}
-
-int complain(const QString& message, int status)
-{
-    std::fprintf(stderr, "brevalon-data: %s\n", message.toLocal8Bit().constData());
-    return status;
-}
+using tooloutput::complain;
+using tooloutput::kBadInput;
+using tooloutput::kFailed;
+using tooloutput::write;
 
 std::optional<QDate> date(const QString& text)
 {
     const auto day = store::dateFromDigits(text);
     if (!day)
-        complain(QStringLiteral("\"%1\" is not a date written MMDDYYYY that exists").arg(text), kBadInput);
+        complain(kBadInput, QStringLiteral("\"%1\" is not a date written MMDDYYYY that exists").arg(text));
     return day;
 }
 
@@ -45,12 +36,12 @@ int trendsCommand(const QString& directory, const QStringList& args)
         if (arg == QLatin1String("--csv"))
             csv = true;
         else if (arg.startsWith(QLatin1String("--")))
-            return complain(usage, kBadInput);
+            return complain(kBadInput, usage);
         else
             dates << arg;
     }
     if (dates.size() != 2)
-        return complain(usage, kBadInput);
+        return complain(kBadInput, usage);
     const std::optional<QDate> from = date(dates[0]);
     const std::optional<QDate> to = date(dates[1]);
     if (!from || !to)
@@ -62,13 +53,13 @@ int trendsCommand(const QString& directory, const QStringList& args)
     } else {
         store::Goals goals;
         if (const store::Status read = store::loadGoals(directory, goals); !read.ok())
-            complain(read.message(), 0);
+            complain(0, read.message());
         write(store::trendsTable(trends.days, goals).join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
     if (trends.unread.empty())
         return 0;
-    return complain(store::unreadMessage(trends.unread).replace(QStringLiteral("\r\n"), QStringLiteral("\n  ")),
-                    kFailed);
+    return complain(kFailed,
+                    store::unreadMessage(trends.unread).replace(QStringLiteral("\r\n"), QStringLiteral("\n  ")));
 }
 
 int goalsCommand(const QString& directory, const QStringList& args)
@@ -85,21 +76,21 @@ int goalsCommand(const QString& directory, const QStringList& args)
                 goal = g;
         }
         if (!goal || i + 1 >= args.size())
-            return complain(usage, kBadInput);
+            return complain(kBadInput, usage);
         const QString& value = args[i + 1];
         if (value == QLatin1String("none")) {
             store::goalValue(goals, *goal).reset();
         } else if (value.trimmed().isEmpty()) {
-            return complain(usage, kBadInput);
+            return complain(kBadInput, usage);
         } else if (const store::Status parsed = store::parseGoal(*goal, value, store::goalValue(goals, *goal));
                    !parsed.ok()) {
-            return complain(parsed.message(), kBadInput);
+            return complain(kBadInput, parsed.message());
         }
         given.push_back(*goal);
     }
     if (!given.empty()) {
         const store::Status written = store::saveGoals(directory, goals, given);
-        return written.ok() ? 0 : complain(written.message(), kFailed);
+        return written.ok() ? 0 : complain(kFailed, written.message());
     }
 
     const store::Status read = store::loadGoals(directory, goals);
@@ -108,5 +99,5 @@ int goalsCommand(const QString& directory, const QStringList& args)
         write(store::goalKey(g) + QLatin1Char('=') + (value ? store::plainDecimalText(*value) : QString()) +
               QLatin1Char('\n'));
     }
-    return read.ok() ? 0 : complain(read.message(), kFailed);
+    return read.ok() ? 0 : complain(kFailed, read.message());
 }
